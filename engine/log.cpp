@@ -1,0 +1,64 @@
+#include "log.h"
+
+#include <cstdio>
+#include <set>
+#include <utility>
+
+namespace bv {
+namespace {
+struct LogState {
+    std::vector<std::string> lines;
+    std::set<std::pair<const void*, std::string>> faults;
+    std::function<void(std::string_view)> observer;
+    bool echo = true;
+    int faultCount = 0;
+};
+LogState& state() {
+    static LogState s;
+    return s;
+}
+}  // namespace
+
+void Log::debug(std::string_view line) {
+    auto& s = state();
+    s.lines.emplace_back(line);
+    if (s.echo) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+    if (s.observer) s.observer(line);
+}
+
+void Log::error(std::string_view line) {
+    std::fflush(stdout);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
+void Log::setupFault(const void* reporter, std::string_view className, std::string_view field,
+                     std::string_view objectPath, std::string_view what) {
+    auto& s = state();
+    if (!s.faults.emplace(reporter, std::string(field)).second) return;
+    ++s.faultCount;
+    std::string line = "set-up fault: ";
+    line.append(className).append(".").append(field).append(" on ").append(objectPath);
+    if (!what.empty()) line.append(": ").append(what);
+    error(line);
+}
+
+const std::vector<std::string>& Log::lines() { return state().lines; }
+
+bool Log::printed(std::string_view line) {
+    for (const auto& l : state().lines)
+        if (l == line) return true;
+    return false;
+}
+
+void Log::clear() { state().lines.clear(); }
+void Log::setEcho(bool echo) { state().echo = echo; }
+int Log::setupFaultCount() { return state().faultCount; }
+void Log::setObserver(std::function<void(std::string_view)> observer) {
+    state().observer = std::move(observer);
+}
+
+}  // namespace bv

@@ -1,0 +1,35 @@
+#pragma once
+// The error policy in one place.
+//  - Log::debug: the game's plain debug lines; stdout, one line each, exactly the text given. Kept in
+//    memory so the console can ask what was printed.
+//  - Log::error: one clear line on stderr (bad input, a file that could not be read, ...).
+//  - Log::setupFault: a scene set-up fault (empty reference, missing clip object, colour number out
+//    of range): one line on stderr naming class, field or object, and object path; reported once
+//    per reporter and field, and the game goes on.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bv {
+
+class Log {
+public:
+    static void debug(std::string_view line);
+    static void error(std::string_view line);
+    static void setupFault(const void* reporter, std::string_view className, std::string_view field,
+                           std::string_view objectPath, std::string_view what);
+
+    // The debug lines printed since the start or the last clear().
+    static const std::vector<std::string>& lines();
+    static bool printed(std::string_view line);
+    static void clear();
+    // Whether debug lines go to stdout (benchmarks turn it off); they are recorded either way.
+    static void setEcho(bool echo);
+    // Set-up faults reported so far (for tests).
+    static int setupFaultCount();
+    // Optional observer of every debug line (the trace of the console uses it).
+    static void setObserver(std::function<void(std::string_view)> observer);
+};
+
+}  // namespace bv

@@ -1,0 +1,42 @@
+#pragma once
+// The engine's maths conventions on top of GLM: Y up, +Z forward, +X right; angles in degrees at the
+// edges (scene files, game code), radians inside. Euler angles (x, y, z) rotate about z, then x,
+// then y. Interpolation factors are clamped to [0, 1].
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace bv {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Quat = glm::quat;
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const Color&) const = default;
+};
+
+inline constexpr Vec3 kWorldUp{0, 1, 0};
+inline constexpr Vec3 kForward{0, 0, 1};
+inline const Quat kIdentity{1, 0, 0, 0};
+
+// The rotation whose +Z points along `forward` and whose +Y is as close as possible to `up`.
+// A zero direction gives the identity; a direction parallel to `up` keeps a stable right axis.
+Quat lookRotation(Vec3 forward, Vec3 up = kWorldUp);
+// Rotation from Euler angles in degrees: about z, then x, then y.
+Quat eulerDegrees(Vec3 degrees);
+// The Euler angles in degrees (each in [0, 360)) that eulerDegrees turns back into `q`.
+Vec3 toEulerDegrees(Quat q);
+// Spherical interpolation along the shorter arc, t clamped to [0, 1].
+Quat slerp(Quat a, Quat b, float t);
+// Normalised linear interpolation along the shorter arc, t clamped to [0, 1].
+Quat nlerp(Quat a, Quat b, float t);
+Vec3 lerp(Vec3 a, Vec3 b, float t);
+float lerp(float a, float b, float t);
+// Moves `current` toward `target` by at most `maxDelta`, never overshooting.
+Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta);
+// The angle in degrees between two rotations.
+float angleDegrees(Quat a, Quat b);
+float angleDegrees(Vec3 a, Vec3 b);
+
+}  // namespace bv

@@ -1,0 +1,9 @@
+#include "game_classes.h"
+
+#include "binding.h"
+
+namespace bv {
+
+void registerGameClasses() {}
+
+}  // namespace bv
