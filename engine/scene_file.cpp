@@ -1,0 +1,423 @@
+#include "scene_file.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "assets.h"
+#include "binding.h"
+#include "game_object.h"
+#include "scene.h"
+
+namespace bv {
+namespace {
+
+using json = nlohmann::json;
+
+// Thrown inside the loader only; readSceneText turns it into the error text.
+struct LoadError {
+    std::string message;
+};
+
+std::string lineColumn(std::string_view text, size_t byte) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return fmt::format("{}:{}", line, column);
+}
+
+json parseJson(std::string_view text, const std::string& label) {
+    try {
+        return json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::parse_error& e) {
+        // e.byte is one past the offending character.
+        std::string what = e.what();
+        size_t cut = what.find("]: ");
+        if (cut != std::string::npos) what = what.substr(cut + 3);
+        size_t at = e.byte > 0 ? e.byte - 1 : 0;
+        throw LoadError{fmt::format("{}:{}: {}", label, lineColumn(text, at), what)};
+    }
+}
+
+std::string readText(const std::filesystem::path& file, bool& ok) {
+    std::ifstream in(file, std::ios::binary);
+    ok = static_cast<bool>(in);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// --- prefabs ---
+
+class Prefabs {
+public:
+    explicit Prefabs(std::filesystem::path dir) : dir_(std::move(dir)) {}
+
+    const json& get(const std::string& name) {
+        auto it = cache_.find(name);
+        if (it != cache_.end()) return it->second;
+        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+            throw LoadError{fmt::format("prefab name \"{}\" is not a plain name", name)};
+        auto file = dir_ / (name + ".json");
+        bool ok = false;
+        std::string text = readText(file, ok);
+        if (!ok) throw LoadError{fmt::format("{}: prefab \"{}\" cannot be read", file.string(), name)};
+        json j = parseJson(text, file.string());
+        if (!j.is_object()) throw LoadError{fmt::format("{}: a prefab is one object", file.string())};
+        return cache_.emplace(name, std::move(j)).first->second;
+    }
+
+private:
+    std::filesystem::path dir_;
+    std::map<std::string, json> cache_;
+};
+
+std::string paramText(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+
+void substitute(json& node, const json& params, const std::string& prefab) {
+    if (node.is_string()) {
+        std::string s = node.get<std::string>();
+        if (s.size() > 3 && s.rfind("${", 0) == 0 && s.back() == '}' &&
+            s.find("${", 2) == std::string::npos) {
+            std::string key = s.substr(2, s.size() - 3);
+            if (params.contains(key)) {
+                node = params[key];
+                return;
+            }
+        }
+        std::string out;
+        size_t i = 0;
+        while (i < s.size()) {
+            size_t open = s.find("${", i);
+            if (open == std::string::npos) {
+                out += s.substr(i);
+                break;
+            }
+            size_t close = s.find('}', open);
+            if (close == std::string::npos) {
+                out += s.substr(i);
+                break;
+            }
+            std::string key = s.substr(open + 2, close - open - 2);
+            if (!params.contains(key))
+                throw LoadError{fmt::format("prefab \"{}\": no parameter \"{}\" given", prefab, key)};
+            out += s.substr(i, open - i) + paramText(params[key]);
+            i = close + 1;
+        }
+        node = out;
+    } else if (node.is_array() || node.is_object()) {
+        for (auto& child : node) substitute(child, params, prefab);
+    }
+}
+
+// Replaces prefab instances by their expanded objects, recursively.
+json expand(const json& node, Prefabs& prefabs, int depth) {
+    if (depth > 16) throw LoadError{"prefabs nest more than 16 deep (a prefab that holds itself?)"};
+    if (!node.is_object()) return node;
+    json out;
+    if (node.contains("prefab")) {
+        if (!node["prefab"].is_string()) throw LoadError{"\"prefab\" must be a prefab name"};
+        std::string name = node["prefab"].get<std::string>();
+        out = prefabs.get(name);
+        json params = node.value("params", json::object());
+        if (!params.is_object()) throw LoadError{fmt::format("prefab \"{}\": \"params\" must be an object", name)};
+        substitute(out, params, name);
+        for (const char* key : {"name", "tag", "active", "position", "rotation", "scale"})
+            if (node.contains(key)) out[key] = node[key];
+        for (const char* key : {"components", "children"})
+            if (node.contains(key)) {
+                if (!node[key].is_array()) throw LoadError{fmt::format("\"{}\" must be a list", key)};
+                if (!out.contains(key)) out[key] = json::array();
+                for (auto& item : node[key]) out[key].push_back(item);
+            }
+    } else {
+        out = node;
+    }
+    if (out.contains("children") && out["children"].is_array())
+        for (auto& child : out["children"]) child = expand(child, prefabs, depth + 1);
+    return out;
+}
+
+// --- building ---
+
+struct PendingComponent {
+    Component* component;
+    const json* data;
+    std::string path;
+};
+
+class Builder final : public SceneResolver {
+public:
+    Builder(Scene& scene, std::string label) : scene_(scene), label_(std::move(label)) {}
+
+    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
+        throw LoadError{fmt::format("{}: {}: {}", label_, where, what)};
+    }
+
+    void assets(const json& a) {
+        if (a.is_null()) return;
+        if (!a.is_object()) fail("assets", "expected an object");
+        auto list = [&](const char* key) -> const json& {
+            static const json empty = json::array();
+            if (!a.contains(key)) return empty;
+            if (!a[key].is_array()) fail(fmt::format("assets.{}", key), "expected a list");
+            return a[key];
+        };
+        for (auto& m : list("materials")) {
+            auto mat = std::make_unique<Material>();
+            mat->name = str(m, "name", "assets.materials");
+            if (m.contains("color")) mat->color = colour(m["color"], "assets.materials." + mat->name);
+            mat->texture = m.value("texture", "");
+            if (m.contains("floats"))
+                for (auto& [k, v] : m["floats"].items())
+                    if (v.is_number()) mat->floats[k] = v.get<float>();
+            scene_.assets().materials.push_back(std::move(mat));
+        }
+        for (auto& c : list("audio")) {
+            auto clip = std::make_unique<AudioClip>();
+            clip->name = str(c, "name", "assets.audio");
+            clip->length = c.value("length", 1.0f);
+            clip->file = c.value("file", "");
+            scene_.assets().audioClips.push_back(std::move(clip));
+        }
+        for (auto& c : list("clips")) scene_.assets().clips.push_back(clip(c));
+        for (auto& m : list("meshes")) {
+            auto mesh = std::make_unique<Mesh>();
+            mesh->name = str(m, "name", "assets.meshes");
+            mesh->shape = m.value("shape", "box");
+            if (m.contains("size")) mesh->size = vec3(m["size"], "assets.meshes." + mesh->name);
+            scene_.assets().meshes.push_back(std::move(mesh));
+        }
+    }
+
+    void object(const json& node, GameObject* parent) {
+        std::string where = parent ? parent->path() + "/?" : "/?";
+        if (!node.is_object()) fail(where, "an object must be a JSON object");
+        std::string name = str(node, "name", where);
+        GameObject* o = parent ? parent->addChild(name) : scene_.addRoot(name);
+        std::string path = o->path();
+        o->setTag(node.value("tag", ""));
+        if (node.contains("position")) o->setLocalPosition(vec3(node["position"], path + ": position"));
+        if (node.contains("rotation"))
+            o->setLocalRotation(eulerDegrees(vec3(node["rotation"], path + ": rotation")));
+        if (node.contains("scale")) o->setLocalScale(vec3(node["scale"], path + ": scale"));
+        if (node.contains("active")) {
+            if (!node["active"].is_boolean()) fail(path, "\"active\" must be true or false");
+            o->setActive(node["active"].get<bool>());
+        }
+        for (auto& [key, value] : node.items()) {
+            static const char* known[] = {"name",  "tag",   "active",     "position",
+                                          "rotation", "scale", "components", "children"};
+            bool ok = false;
+            for (const char* k : known) ok = ok || key == k;
+            if (!ok) fail(path, fmt::format("unknown key \"{}\" on an object", key));
+        }
+        if (node.contains("components")) {
+            if (!node["components"].is_array()) fail(path, "\"components\" must be a list");
+            for (auto& c : node["components"]) component(c, *o, path);
+        }
+        if (node.contains("children")) {
+            if (!node["children"].is_array()) fail(path, "\"children\" must be a list");
+            for (auto& child : node["children"]) object(child, o);
+        }
+    }
+
+    void setFields() {
+        for (auto& p : pending_) {
+            const ClassInfo& info = p.component->classInfo();
+            for (auto& [key, value] : p.data->items()) {
+                if (key == "class" || key == "enabled") continue;
+                std::string where = fmt::format("{}: {}.{}", p.path, info.name(), key);
+                const FieldInfo* f = info.field(key);
+                if (!f) fail(fmt::format("{}: {}", p.path, info.name()),
+                             fmt::format("unknown field \"{}\"", key));
+                if (f->access != Access::Public) fail(where, "is not a public field");
+                std::string e = f->read(*p.component, value, *this);
+                if (!e.empty()) fail(where, e);
+            }
+        }
+    }
+
+    // --- SceneResolver ---
+    GameObject* object(std::string_view path) override { return scene_.find(path); }
+
+    Component* component(std::string_view spec, bool (*accepts)(Component*),
+                         std::string& error) override {
+        size_t colon = spec.rfind(':');
+        std::string_view path = colon == std::string_view::npos ? spec : spec.substr(0, colon);
+        std::string_view cls = colon == std::string_view::npos ? std::string_view() : spec.substr(colon + 1);
+        GameObject* o = scene_.find(path);
+        if (!o) {
+            error = fmt::format("no object at \"{}\"", path);
+            return nullptr;
+        }
+        if (!cls.empty() && !ClassRegistry::instance().find(cls)) {
+            error = fmt::format("unknown class \"{}\" in \"{}\"", cls, spec);
+            return nullptr;
+        }
+        for (auto& c : o->components()) {
+            if (!cls.empty() && c->className() != cls) continue;
+            if (accepts && !accepts(c.get())) continue;
+            return c.get();
+        }
+        error = cls.empty() ? fmt::format("no suitable component on \"{}\"", path)
+                            : fmt::format("no {} on \"{}\"", cls, path);
+        return nullptr;
+    }
+
+    Material* material(std::string_view n) override { return scene_.assets().material(n); }
+    AudioClip* audioClip(std::string_view n) override { return scene_.assets().audioClip(n); }
+    AnimationClip* animationClip(std::string_view n) override { return scene_.assets().clip(n); }
+    Mesh* mesh(std::string_view n) override { return scene_.assets().mesh(n); }
+
+    bool boundCall(const json& j, BoundCall& out, std::string& error) override {
+        if (!j.is_object() || !j.contains("target") || !j["target"].is_string() ||
+            !j.contains("op") || !j["op"].is_string()) {
+            error = "expected {\"target\": \"/path:Class\", \"op\": \"name\"}";
+            return false;
+        }
+        Component* target = component(j["target"].get<std::string>(), nullptr, error);
+        if (!target) return false;
+        std::string op = j["op"].get<std::string>();
+        const OpInfo* info = target->classInfo().op(op);
+        if (!info) {
+            error = fmt::format("{} has no operation \"{}\"", target->className(), op);
+            return false;
+        }
+        int arg = 0;
+        if (j.contains("arg")) {
+            if (!info->takesInt) {
+                error = fmt::format("{}.{} takes no argument", target->className(), op);
+                return false;
+            }
+            if (!j["arg"].is_number_integer()) {
+                error = "\"arg\" must be a whole number";
+                return false;
+            }
+            arg = j["arg"].get<int>();
+        }
+        out = BoundCall{Ref<Component>(target), info, arg};
+        return true;
+    }
+
+private:
+    void component(const json& c, GameObject& o, const std::string& path) {
+        if (!c.is_object() || !c.contains("class") || !c["class"].is_string())
+            fail(path, "a component needs \"class\"");
+        std::string cls = c["class"].get<std::string>();
+        const ClassInfo* info = ClassRegistry::instance().find(cls);
+        if (!info) fail(path, fmt::format("unknown class \"{}\"", cls));
+        auto made = info->create();
+        if (!made) fail(path, fmt::format("class \"{}\" cannot be made from a scene", cls));
+        Component* comp = o.addComponent(std::move(made));
+        if (c.contains("enabled")) {
+            if (!c["enabled"].is_boolean()) fail(fmt::format("{}: {}.enabled", path, cls), "expected a bool");
+            comp->setEnabled(c["enabled"].get<bool>());
+        }
+        pending_.push_back(PendingComponent{comp, &c, path});
+    }
+
+    std::string str(const json& j, const char* key, const std::string& where) const {
+        if (!j.is_object() || !j.contains(key) || !j[key].is_string())
+            fail(where, fmt::format("needs \"{}\" (a string)", key));
+        return j[key].get<std::string>();
+    }
+    Vec3 vec3(const json& j, const std::string& where) const {
+        if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+            fail(where, "expected [x, y, z]");
+        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    }
+    Color colour(const json& j, const std::string& where) const {
+        if (!j.is_array() || j.size() < 3 || j.size() > 4) fail(where, "expected [r, g, b(, a)]");
+        for (auto& v : j)
+            if (!v.is_number()) fail(where, "expected [r, g, b(, a)]");
+        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    }
+    std::unique_ptr<AnimationClip> clip(const json& c) {
+        auto out = std::make_unique<AnimationClip>();
+        out->name = str(c, "name", "assets.clips");
+        std::string where = "assets.clips." + out->name;
+        out->length = c.value("length", 1.0f);
+        out->loop = c.value("loop", false);
+        if (c.contains("tracks")) {
+            if (!c["tracks"].is_array()) fail(where, "\"tracks\" must be a list");
+            for (auto& t : c["tracks"]) {
+                AnimationClip::Track track;
+                track.path = t.value("path", "");
+                track.property = str(t, "property", where);
+                if (track.property != "position" && track.property != "rotation" &&
+                    track.property != "scale" && track.property != "active")
+                    fail(where, fmt::format("unknown track property \"{}\"", track.property));
+                if (!t.contains("keys") || !t["keys"].is_array()) fail(where, "a track needs \"keys\"");
+                for (auto& k : t["keys"]) {
+                    if (!k.is_array() || k.size() != 2 || !k[0].is_number())
+                        fail(where, "a key is [time, value]");
+                    AnimationClip::Key key;
+                    key.time = k[0].get<float>();
+                    if (k[1].is_number())
+                        key.value = Vec3{k[1].get<float>(), 0, 0};
+                    else if (k[1].is_boolean())
+                        key.value = Vec3{k[1].get<bool>() ? 1.0f : 0.0f, 0, 0};
+                    else
+                        key.value = vec3(k[1], where);
+                    track.keys.push_back(key);
+                }
+                out->tracks.push_back(std::move(track));
+            }
+        }
+        return out;
+    }
+
+    Scene& scene_;
+    std::string label_;
+    std::vector<PendingComponent> pending_;
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> readSceneText(std::string_view text, const std::string& label,
+                                     const std::filesystem::path& prefabDir,
+                                     const std::string& name, int buildIndex, std::string& error) {
+    try {
+        json root = parseJson(text, label);
+        if (!root.is_object()) throw LoadError{fmt::format("{}: a scene file is one JSON object", label)};
+        Prefabs prefabs(prefabDir);
+        json objects = root.value("objects", json::array());
+        if (!objects.is_array()) throw LoadError{fmt::format("{}: \"objects\" must be a list", label)};
+        for (auto& o : objects) o = expand(o, prefabs, 0);
+
+        auto scene = std::make_unique<Scene>(name, buildIndex);
+        Builder builder(*scene, label);
+        builder.assets(root.value("assets", json()));
+        for (auto& o : objects) builder.object(o, nullptr);
+        builder.setFields();
+        return scene;
+    } catch (const LoadError& e) {
+        error = e.message;
+    } catch (const json::exception& e) {
+        error = fmt::format("{}: {}", label, e.what());
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Scene> readSceneFile(const std::filesystem::path& file, const std::string& name,
+                                     int buildIndex, std::string& error) {
+    bool ok = false;
+    std::string text = readText(file, ok);
+    if (!ok) {
+        error = fmt::format("{}: cannot be read", file.string());
+        return nullptr;
+    }
+    return readSceneText(text, file.string(), file.parent_path() / "prefabs", name, buildIndex, error);
+}
+
+}  // namespace bv
