@@ -1,9 +1,13 @@
 #include "game_classes.h"
 
-#include "binding.h"
-
 namespace bv {
 
-void registerGameClasses() {}
+void registerGameClasses() {
+    registerLevelClasses();
+    registerCollectionClasses();
+    registerMenuClasses();
+    registerAdsClasses();
+    registerControlClasses();
+}
 
 }  // namespace bv

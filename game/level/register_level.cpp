@@ -1,0 +1,10 @@
+#include "binding.h"
+#include "game_classes.h"
+
+namespace bv {
+
+void registerLevelClasses() {
+    [[maybe_unused]] auto& r = ClassRegistry::instance();
+}
+
+}  // namespace bv
