@@ -145,10 +145,7 @@ void PrefsStore::commitFrame() {
 void PrefsStore::flush() {
     if (file_.empty() || !writePending()) return;
     std::string error;
-    if (db_->checkpoint(error))
-        failing_ = false;
-    else
-        reportFailure(error);
+    if (!db_->checkpoint(error)) dropAfter(error);
 }
 
 bool PrefsStore::writePending() {
@@ -162,11 +159,11 @@ bool PrefsStore::writePending() {
     if (!rows.empty()) {
         std::string error;
         if (!db_->write(rows, error)) {
-            reportFailure(error);  // the keys stay pending for the next try
+            dropAfter(error);  // the keys stay pending for the next try
             return false;
         }
-        failing_ = false;
     }
+    failing_ = false;
     for (std::uint32_t slot : dirty_) {
         Slot& s = slots_[slot];
         s.dirty = false;
@@ -193,8 +190,10 @@ bool PrefsStore::connect() {
     }
     if (opened.status != PrefsDatabase::Status::Ok) {
         // Still show the player's progress when the file can be read but not written.
-        PrefsContents contents;
-        if (!failing_ && PrefsDatabase::readOnly(file_, contents)) take(contents);
+        if (opened.read)
+            take(opened.contents);
+        else if (!fileRead_ && PrefsDatabase::readOnly(file_, opened.contents))
+            take(opened.contents);
         reportFailure(opened.reason);
         return false;
     }
@@ -203,7 +202,14 @@ bool PrefsStore::connect() {
     return true;
 }
 
+void PrefsStore::dropAfter(std::string_view error) {
+    reportFailure(error);
+    if (db_->stale()) db_.reset();  // the next try opens the file afresh
+}
+
 void PrefsStore::take(const PrefsContents& contents) {
+    const bool firstRead = !fileRead_;
+    fileRead_ = true;
     for (Slot& s : slots_) s.onDisk = false;
     for (const PrefsRow& row : contents.rows) {
         Slot& s = slots_[slotOf(row.key)];
@@ -222,7 +228,7 @@ void PrefsStore::take(const PrefsContents& contents) {
             dirty_.push_back(slot);
         }
     }
-    if (!contents.badKeys.empty())
+    if (firstRead && !contents.badKeys.empty())  // once, not at every retry
         Log::error(fmt::format("prefs store: {}: ignored {} row(s) whose value is not a 32-bit "
                                "integer, reading 0 until stored again: {}",
                                file_.string(), contents.badKeys.size(),
