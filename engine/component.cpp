@@ -15,7 +15,9 @@ namespace bv {
 
 Component::~Component() { stopRoutines(); }
 
-std::string_view Component::className() const { return info_ ? info_->name() : "Component"; }
+std::string_view Component::className() const {
+    return info_ ? std::string_view(info_->name()) : std::string_view("Component");
+}
 
 std::string Component::describe() const {
     return fmt::format("{}:{}", object_ ? object_->path() : "(no object)", className());

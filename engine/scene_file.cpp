@@ -265,8 +265,8 @@ public:
             return nullptr;
         }
         for (auto& c : o->components()) {
-            if (!cls.empty() && c->className() != cls) continue;
-            if (accepts && !accepts(c.get())) continue;
+            // A named class is taken as named; the field's own type check then speaks.
+            if (!cls.empty() ? c->className() != cls : (accepts && !accepts(c.get()))) continue;
             return c.get();
         }
         error = cls.empty() ? fmt::format("no suitable component on \"{}\"", path)
