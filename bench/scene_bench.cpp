@@ -1,0 +1,48 @@
+// Loading scenes from their files: the largest scene of the game must load in well under 5 ms.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "builtin_classes.h"
+#include "game_classes.h"
+#include "log.h"
+#include "scene.h"
+#include "scene_file.h"
+
+namespace {
+
+const std::filesystem::path kScenes = std::filesystem::path(BINROVIA_SOURCE_DIR) / "scenes";
+
+void loadScene(benchmark::State& state, const std::string& name) {
+    bv::registerEngineClasses();
+    bv::registerGameClasses();
+    bv::Log::setEcho(false);
+    std::ifstream in(kScenes / (name + ".json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    size_t objects = 0;
+    for (auto _ : state) {
+        std::string error;
+        auto scene = bv::readSceneText(s, name, kScenes / "prefabs", name, 0, error);
+        if (!scene) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        objects = scene->objects().size();
+        benchmark::DoNotOptimize(scene);
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+}
+
+void BM_LoadGameplayScene(benchmark::State& state) { loadScene(state, "gameplay"); }
+BENCHMARK(BM_LoadGameplayScene)->Unit(benchmark::kMillisecond);
+
+void BM_LoadMainMenuScene(benchmark::State& state) { loadScene(state, "Mainmenu"); }
+BENCHMARK(BM_LoadMainMenuScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
