@@ -34,6 +34,7 @@ public:
 
 private:
     std::vector<Call> heap_;
+    std::vector<Call> setAside_;  // made while runDue runs; back in the heap when it ends
     std::uint64_t nextSeq_ = 0;
     std::function<void(const Call&)> observer_;
 };
