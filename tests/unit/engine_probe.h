@@ -4,6 +4,7 @@
 // scene in code, hands it to an engine and returns what each frame wrote.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,6 +74,19 @@ protected:
         journal().clear();
         for (int i = 0, n = static_cast<int>(seconds / dt + 0.5f); i < n; ++i) engine.frame(dt);
         return journal();
+    }
+
+    // Runs frames of `dt` until a probe writes `entry`; the unscaled seconds that took, or -1 when
+    // it was not written within `limit` seconds.
+    double secondsUntil(const std::string& entry, double limit = 30, float dt = 0.1f) {
+        const double begin = engine.time().unscaledTime;
+        while (engine.time().unscaledTime - begin < limit) {
+            journal().clear();
+            engine.frame(dt);
+            if (std::find(journal().begin(), journal().end(), entry) != journal().end())
+                return engine.time().unscaledTime - begin;
+        }
+        return -1;
     }
 
     Engine engine;
