@@ -66,7 +66,7 @@ private:
     // Switches `object` on or off; an empty reference is a set-up fault named by `field`.
     void show(const Ref<GameObject>& object, bool on, const char* field);
     // Enables or disables the dialog's Animation; a missing one is a set-up fault.
-    void animate(const Ref<GameObject>& dialog, bool on, const char* field);
+    void switchAnimation(const Ref<GameObject>& dialog, bool on, const char* field);
     void setSteeringWheel(bool on);
 
     bool gamefail = false;  // the fail ad was asked for in this scene

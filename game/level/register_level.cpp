@@ -1,10 +1,16 @@
 #include "binding.h"
 #include "game_classes.h"
+#include "level_manager.h"
+#include "look_at_behaviour.h"
+#include "missioncomplete.h"
 
 namespace bv {
 
 void registerLevelClasses() {
-    [[maybe_unused]] auto& r = ClassRegistry::instance();
+    auto& r = ClassRegistry::instance();
+    r.add<LevelManager>();
+    r.add<missioncomplete>();
+    r.add<LookAtBehaviour>();
 }
 
 }  // namespace bv

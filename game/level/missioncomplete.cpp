@@ -1,0 +1,184 @@
+// missioncomplete: the win, fail and pause dialogs. The time scale is the pause switch: the pause
+// freezes 0.01 s after its dialog opens, a win or a failure 1 s after.
+#include "missioncomplete.h"
+
+#include "ads/interstitial_chain.h"
+#include "ads/splash_ad_network.h"
+#include "animation.h"
+#include "engine.h"
+#include "log.h"
+#include "preferences_store.h"
+#include "progress/progress_keys.h"
+#include "scene.h"
+
+namespace bv {
+
+Ref<missioncomplete> missioncomplete::instance;
+std::unique_ptr<Component> missioncomplete::bare_;
+
+void missioncomplete::bind(Binding<missioncomplete>& b) {
+    b.field("flatbed", &missioncomplete::flatbed)
+        .field("vromcanvas", &missioncomplete::vromcanvas)
+        .field("menu", &missioncomplete::menu)
+        .field("retry", &missioncomplete::retry)
+        .field("resume", &missioncomplete::resume)
+        .field("pausedialogs", &missioncomplete::pausedialogs)
+        .field("faileddialogs", &missioncomplete::faileddialogs)
+        .field("completedialogs", &missioncomplete::completedialogs)
+        .field("steeringwheel", &missioncomplete::steeringwheel)
+        .field("gamefail", &missioncomplete::gamefail, Access::Private)
+        .staticField("instance", &missioncomplete::instance)
+        .field("pauseads", &missioncomplete::pauseads, Access::Private)
+        .field("gamewin", &missioncomplete::gamewin, Access::Private);
+    b.op("pause", &missioncomplete::pause)
+        .op("resumegame", &missioncomplete::resumegame)
+        .op("ADscall", &missioncomplete::ADscall)
+        .op("gameover", &missioncomplete::gameover)
+        .op("gameoverads", &missioncomplete::gameoverads)
+        .op("wingame", &missioncomplete::wingame)
+        .op("levelCompleteads", &missioncomplete::levelCompleteads)
+        .op("GamePausedOnFailed", &missioncomplete::GamePausedOnFailed)
+        .op("Mainmenu", &missioncomplete::Mainmenu)
+        .op("restart", &missioncomplete::restart)
+        .op("nextlevel", &missioncomplete::nextlevel);
+}
+
+missioncomplete* missioncomplete::Instance() {
+    if (!instance) {
+        bare_ = ClassInfo::of<missioncomplete>().create();
+        instance = static_cast<missioncomplete*>(bare_.get());
+    }
+    return instance.get();
+}
+
+namespace {
+bool showing(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
+}  // namespace
+
+void missioncomplete::start() {
+    gamewin = false;
+    gamefail = false;
+    pauseads = false;
+}
+
+void missioncomplete::update() {
+    if (showing(faileddialogs) || showing(completedialogs)) return;
+    if (!engine().input().keyDown("Escape")) return;
+    if (!showing(pausedialogs))
+        pause();
+    else
+        resumegame();
+}
+
+void missioncomplete::pause() {
+    if (engine().timeScale() != 1) return;  // frozen (the steering choice, a dialog): no pause
+    show(vromcanvas, false, "vromcanvas");
+    show(pausedialogs, true, "pausedialogs");
+    engine().setVolume(0);
+    switchAnimation(pausedialogs, true, "pausedialogs");
+    setSteeringWheel(false);
+    invoke("ADscall", 0.01f);
+}
+
+void missioncomplete::ADscall() {
+    if (!pauseads) runInterstitialFallbackChain();
+    pauseads = true;
+    engine().setTimeScale(0);
+}
+
+void missioncomplete::resumegame() {
+    pauseads = false;
+    if (engine().timeScale() != 0) return;
+    engine().setTimeScale(1);
+    show(vromcanvas, true, "vromcanvas");
+    setSteeringWheel(PreferencesStore::read(keys::steeringoff) != 0);
+    show(pausedialogs, false, "pausedialogs");
+    switchAnimation(pausedialogs, false, "pausedialogs");
+    engine().setVolume(PreferencesStore::read(keys::soundOnOff) != 0 ? 1.0f : 0.0f);
+}
+
+void missioncomplete::gameover() {
+    if (showing(completedialogs)) return;
+    switchAnimation(faileddialogs, true, "faileddialogs");
+    show(faileddialogs, true, "faileddialogs");
+    show(vromcanvas, false, "vromcanvas");
+    setSteeringWheel(false);
+    invoke("gameoverads", 0.01f);
+    invoke("GamePausedOnFailed", 1.0f);
+}
+
+void missioncomplete::gameoverads() {
+    if (!gamefail) {
+        Log::debug("gameover ads called...");
+        runInterstitialFallbackChain();
+    }
+    gamefail = true;
+}
+
+void missioncomplete::wingame() {
+    if (showing(faileddialogs)) return;
+    switchAnimation(completedialogs, true, "completedialogs");
+    setSteeringWheel(false);
+    show(completedialogs, true, "completedialogs");
+    invoke("levelCompleteads", 0.01f);
+    invoke("GamePausedOnFailed", 1.0f);
+}
+
+void missioncomplete::levelCompleteads() {
+    if (!gamewin) {
+        Log::debug("Falsegamewin false");  // the flag's text, then the words
+        Log::debug("gamewin ads called...");
+        runInterstitialFallbackChain();
+    }
+    gamewin = true;
+    Log::debug("Truegamewin true");
+}
+
+void missioncomplete::GamePausedOnFailed() { engine().setTimeScale(0); }
+
+void missioncomplete::Mainmenu() {
+    SplashAdNetwork::instance().showAd();
+    SplashAdNetwork::instance().showSplash();
+    engine().requestScene("Mainmenu");
+}
+
+void missioncomplete::restart() {
+    if (!attached() || !gameObject()->scene()) return;  // a bare instance has no scene to reload
+    engine().requestScene(scene().buildIndex());
+}
+
+void missioncomplete::nextlevel() {
+    for (const PrefKey& completed : keys::isCompleted)
+        if (PreferencesStore::read(completed) == 1) {
+            engine().requestScene("levelselection");
+            return;
+        }
+}
+
+void missioncomplete::show(const Ref<GameObject>& object, bool on, const char* field) {
+    if (GameObject* o = object.get())
+        o->setActive(on);
+    else
+        setupFault(field, "empty reference");
+}
+
+void missioncomplete::switchAnimation(const Ref<GameObject>& dialog, bool on, const char* field) {
+    GameObject* o = dialog.get();
+    if (!o) {
+        setupFault(field, "empty reference");
+        return;
+    }
+    if (Animation* a = o->getComponent<Animation>())
+        a->setEnabled(on);
+    else
+        setupFault(field, "the dialog has no Animation component");
+}
+
+void missioncomplete::setSteeringWheel(bool on) {
+    if (VehicleController* c = steeringwheel.get())
+        c->steeringWheelControl = on;
+    else
+        setupFault("steeringwheel", "empty reference");
+}
+
+}  // namespace bv
