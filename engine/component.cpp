@@ -74,14 +74,14 @@ void Component::startRoutine(Routine routine) {
     engine().addRoutine(state);
     state->due = engine().time().time;
     state->waitFrame = engine().time().frameCount;
-    state->handle.resume();
+    state->resume();
     std::erase_if(routines_, [](const auto& r) { return r->done; });
 }
 
 void Component::stopRoutines() {
     for (auto& r : routines_) {
         r->alive = false;
-        if (r->handle) {
+        if (r->handle && !r->running) {  // a running one ends at its next wait
             r->handle.destroy();
             r->handle = nullptr;
         }

@@ -71,7 +71,7 @@ void Engine::runRoutines() {
         RoutineState* r = routines_[i].get();
         if (!r->alive || r->done) continue;
         if (r->waitFrame >= time_.frameCount || r->due > time_.time) continue;
-        r->handle.resume();
+        r->resume();
     }
     std::erase_if(routines_, [](const auto& r) { return !r->alive || r->done; });
 }

@@ -20,6 +20,18 @@ struct RoutineState {
     long long waitFrame = 0;   // frame in which the wait began (it never ends in that frame)
     bool alive = true;
     bool done = false;
+    bool running = false;      // between resume and the next wait
+    // Runs the routine up to its next wait. One stopped while it ran (it switched its own
+    // object off) ends there: its frame cannot go while it runs.
+    void resume() {
+        running = true;
+        handle.resume();
+        running = false;
+        if (!alive && handle) {
+            handle.destroy();
+            handle = nullptr;
+        }
+    }
     ~RoutineState() {
         if (handle) handle.destroy();
     }
