@@ -1,0 +1,178 @@
+// The engine's maths conventions against known values: look rotation with world up, spherical and
+// normalised interpolation, Euler angles about z then x then y, rotation about own axes, move
+// towards, and world transforms through a rotated, scaled parent.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "game_object.h"
+#include "maths.h"
+#include "scene.h"
+
+namespace bv {
+namespace {
+
+Quat about(float degrees, Vec3 axis) { return glm::angleAxis(glm::radians(degrees), axis); }
+const Vec3 kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1};
+
+// Same rotation (q and -q are one rotation).
+::testing::AssertionResult sameRotation(Quat a, Quat b) {
+    if (angleDegrees(a, b) < 0.1f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << a.w << ", " << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.w << ", "
+           << b.x << ", " << b.y << ", " << b.z << "), " << angleDegrees(a, b) << " degrees apart";
+}
+
+::testing::AssertionResult near(Vec3 a, Vec3 b) {
+    if (glm::length(a - b) < 1e-4f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
+                                         << b.x << ", " << b.y << ", " << b.z << ")";
+}
+
+struct LookCase {
+    const char* name;
+    Vec3 direction;
+    Quat expected;
+};
+
+class MathsLookRotation : public ::testing::TestWithParam<LookCase> {};
+
+TEST_P(MathsLookRotation, PointsForwardWithUpAsCloseToWorldUpAsItCan) {
+    Quat q = lookRotation(GetParam().direction);
+    EXPECT_TRUE(sameRotation(q, GetParam().expected));
+    if (glm::length(GetParam().direction) > 0) {
+        EXPECT_TRUE(near(q * kForward, glm::normalize(GetParam().direction)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MathsLookRotation,
+    ::testing::Values(LookCase{"Forward", kZ, kIdentity},
+                      LookCase{"Right", kX, about(90, kY)},
+                      LookCase{"Back", -kZ, about(180, kY)},
+                      LookCase{"LeftAndLonger", {-5, 0, 0}, about(-90, kY)},
+                      LookCase{"DiagonalOnTheGround", {1, 0, 1}, about(45, kY)},
+                      // Pitching up is a negative turn about +X (+X stays the right axis).
+                      LookCase{"ForwardAndUp", {0, 1, 1}, about(-45, kX)},
+                      LookCase{"RightAndDown", {1, -1, 0}, about(90, kY) * about(45, kX)},
+                      LookCase{"StraightUp", kY, about(-90, kX)},
+                      LookCase{"StraightDown", -kY, about(90, kX)},
+                      LookCase{"ZeroIsIdentity", {0, 0, 0}, kIdentity}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct InterpolationCase {
+    const char* name;
+    Quat a, b;
+    float t;
+    Quat expected;
+};
+
+class MathsInterpolation : public ::testing::TestWithParam<InterpolationCase> {};
+
+TEST_P(MathsInterpolation, SlerpAndNlerpFollowTheShorterArcWithTClamped) {
+    const auto& c = GetParam();
+    EXPECT_TRUE(sameRotation(slerp(c.a, c.b, c.t), c.expected));
+    // nlerp matches slerp at the ends and the midpoint.
+    if (c.t <= 0 || c.t >= 1 || c.t == 0.5f) {
+        EXPECT_TRUE(sameRotation(nlerp(c.a, c.b, c.t), c.expected));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MathsInterpolation,
+    ::testing::Values(
+        InterpolationCase{"Half", kIdentity, about(90, kY), 0.5f, about(45, kY)},
+        InterpolationCase{"Quarter", kIdentity, about(90, kY), 0.25f, about(22.5f, kY)},
+        InterpolationCase{"QuarterOfALongTurn", about(10, kX), about(170, kX), 0.25f, about(50, kX)},
+        InterpolationCase{"ShorterArcOfANegatedQuaternion", kIdentity, -about(90, kY), 0.5f,
+                          about(45, kY)},
+        InterpolationCase{"ShorterArcOf270Degrees", kIdentity, about(270, kY), 0.5f, about(-45, kY)},
+        InterpolationCase{"BelowZeroClamps", about(20, kZ), about(80, kZ), -1, about(20, kZ)},
+        InterpolationCase{"AboveOneClamps", about(20, kZ), about(80, kZ), 3, about(80, kZ)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Maths, LerpAndMoveTowardsNeverOvershoot) {
+    EXPECT_TRUE(near(lerp(Vec3{0, 0, 0}, Vec3{10, 0, 0}, 0.3f), {3, 0, 0}));
+    EXPECT_TRUE(near(lerp(Vec3{0, 0, 0}, Vec3{10, 0, 0}, 1.5f), {10, 0, 0}));
+    EXPECT_FLOAT_EQ(lerp(2.0f, 4.0f, -1.0f), 2.0f);
+    EXPECT_TRUE(near(moveTowards({0, 0, 0}, {3, 4, 0}, 1), {0.6f, 0.8f, 0}));
+    EXPECT_TRUE(near(moveTowards({0, 0, 0}, {3, 4, 0}, 7), {3, 4, 0}));
+    EXPECT_TRUE(near(moveTowards({1, 1, 1}, {1, 1, 1}, 1), {1, 1, 1}));
+}
+
+// Euler angles turn about z first, then x, then y: each case tells the orders apart.
+struct EulerCase {
+    const char* name;
+    Vec3 degrees, vector, expected;
+};
+
+class MathsEuler : public ::testing::TestWithParam<EulerCase> {};
+
+TEST_P(MathsEuler, TurnsAboutZThenXThenY) {
+    const auto& c = GetParam();
+    EXPECT_TRUE(near(eulerDegrees(c.degrees) * c.vector, c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MathsEuler,
+    ::testing::Values(EulerCase{"PitchDown", {90, 0, 0}, kZ, -kY},
+                      EulerCase{"YawRight", {0, 90, 0}, kZ, kX},
+                      EulerCase{"Roll", {0, 0, 90}, kX, kY},
+                      EulerCase{"XBeforeY", {90, 90, 0}, kZ, -kY},
+                      EulerCase{"ZBeforeY", {0, 90, 90}, kX, kY},
+                      EulerCase{"ZBeforeX", {90, 0, 90}, kX, kZ}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Maths, EulerAnglesReadBackInZeroTo360) {
+    struct {
+        Vec3 in, out;
+    } cases[] = {{{30, 45, 60}, {30, 45, 60}},
+                 {{-30, 0, 0}, {330, 0, 0}},
+                 {{0, -90, 0}, {0, 270, 0}},
+                 {{10, 370, -10}, {10, 10, 350}},
+                 {{0, 0, 0}, {0, 0, 0}}};
+    for (const auto& c : cases) EXPECT_TRUE(near(toEulerDegrees(eulerDegrees(c.in)), c.out)) << c.in.x;
+    // Any rotation, also pitched straight up or down, reads back as angles that make it again.
+    for (Vec3 e : {Vec3{-80, 200, 45}, Vec3{89, 10, 20}, Vec3{90, 30, 40}, Vec3{-90, 30, 40},
+                   Vec3{135, 60, -45}}) {
+        Quat q = eulerDegrees(e);
+        EXPECT_TRUE(sameRotation(eulerDegrees(toEulerDegrees(q)), q)) << e.x << " " << e.y << " " << e.z;
+    }
+}
+
+TEST(Maths, RotateAboutOwnAxesTurnsInTheObjectsFrame) {
+    Scene scene("maths", 0);
+    GameObject* o = scene.addRoot("o");
+    o->setLocalRotation(about(90, kY));  // facing +X; its own right axis is world -Z
+    o->rotateOwnAxes({90, 0, 0});        // pitch down about that right axis
+    EXPECT_TRUE(near(o->forward(), -kY));
+    EXPECT_TRUE(near(o->right(), -kZ));
+}
+
+TEST(MathsTransform, WorldValuesGoThroughARotatedScaledParentAndBack) {
+    Scene scene("maths", 0);
+    GameObject* parent = scene.addRoot("parent");
+    parent->setLocalPosition({1, 0, 0});
+    parent->setLocalRotation(about(90, kY));
+    parent->setLocalScale({2, 2, 2});
+    GameObject* child = parent->addChild("child");
+    child->setLocalPosition({0, 0, 1});
+    child->setLocalRotation(about(90, kY));
+
+    EXPECT_TRUE(near(child->position(), {3, 0, 0}));
+    EXPECT_TRUE(sameRotation(child->rotation(), about(180, kY)));
+    EXPECT_TRUE(near(child->forward(), -kZ));
+
+    child->setPosition({1, 5, -4});
+    EXPECT_TRUE(near(child->position(), {1, 5, -4}));
+    EXPECT_TRUE(near(child->localPosition(), {2, 2.5f, 0}));
+    child->lookAt({1, 5, 0});
+    EXPECT_TRUE(near(child->forward(), kZ));
+    EXPECT_TRUE(sameRotation(child->localRotation(), about(-90, kY)));
+}
+
+}  // namespace
+}  // namespace bv
