@@ -4,6 +4,7 @@
 #include "audio.h"
 #include "collider.h"
 #include "render.h"
+#include "road_graph.h"
 #include "ui.h"
 
 namespace bv {
@@ -22,6 +23,7 @@ void registerEngineClasses() {
     r.add<MeshRenderer>();
     r.add<Camera>();
     r.add<Collider>();
+    r.add<RoadGraph>();
 }
 
 }  // namespace bv
