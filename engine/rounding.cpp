@@ -11,6 +11,8 @@ int roundHalfEvenText(double value, char* out) {
     double r = std::nearbyint(value);
     if (r == 0) r = 0;  // no "-0"
     if (!std::isfinite(r)) return std::snprintf(out, 24, "%s", std::isnan(r) ? "NaN" : (r > 0 ? "Infinity" : "-Infinity"));
+    // Past 1e21 the digits would not fit in 24 bytes: such a number is written in exponent form.
+    if (std::fabs(r) >= 1e21) return std::snprintf(out, 24, "%.16g", r);
     return std::snprintf(out, 24, "%.0f", r);
 }
 
