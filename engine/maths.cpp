@@ -50,7 +50,7 @@ Vec3 toEulerDegrees(Quat q) {
         float deg = glm::degrees(r);
         deg = std::fmod(deg, 360.0f);
         if (deg < 0) deg += 360.0f;
-        return deg >= 359.9999f ? 0.0f : deg;
+        return deg >= 359.9999f || deg == 0 ? 0.0f : deg;  // also no -0
     };
     return {wrap(x), wrap(y), wrap(z)};
 }
