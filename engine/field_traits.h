@@ -2,10 +2,12 @@
 // How each field type is read from a scene file value and shown to the console. A read returns an
 // error text naming what was expected, or an empty string.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -74,6 +76,12 @@ struct FieldTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<
     static const char* typeName() { return "int"; }
     static std::string read(const nlohmann::json& j, V& v, SceneResolver&) {
         if (!j.is_number_integer()) return "expected a whole number";
+        // A number beyond the field's range would wrap to a wrong value.
+        bool fits = j.is_number_unsigned() ? std::in_range<V>(j.get<std::uint64_t>())
+                                           : std::in_range<V>(j.get<std::int64_t>());
+        if (!fits)
+            return fmt::format("expected a whole number from {} to {}",
+                               std::numeric_limits<V>::min(), std::numeric_limits<V>::max());
         v = j.get<V>();
         return {};
     }
