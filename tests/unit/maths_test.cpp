@@ -133,8 +133,14 @@ TEST(Maths, EulerAnglesReadBackInZeroTo360) {
                  {{-30, 0, 0}, {330, 0, 0}},
                  {{0, -90, 0}, {0, 270, 0}},
                  {{10, 370, -10}, {10, 10, 350}},
+                 {{0, 90, 0}, {0, 90, 0}},
                  {{0, 0, 0}, {0, 0, 0}}};
-    for (const auto& c : cases) EXPECT_TRUE(near(toEulerDegrees(eulerDegrees(c.in)), c.out)) << c.in.x;
+    for (const auto& c : cases) {
+        Vec3 e = toEulerDegrees(eulerDegrees(c.in));
+        EXPECT_TRUE(near(e, c.out)) << c.in.x << " " << c.in.y << " " << c.in.z;
+        // Never -0, which the console would show as "-0".
+        EXPECT_FALSE(std::signbit(e.x) || std::signbit(e.y) || std::signbit(e.z));
+    }
     // Any rotation, also pitched straight up or down, reads back as angles that make it again.
     for (Vec3 e : {Vec3{-80, 200, 45}, Vec3{89, 10, 20}, Vec3{90, 30, 40}, Vec3{-90, 30, 40},
                    Vec3{135, 60, -45}}) {
