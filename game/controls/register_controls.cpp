@@ -1,10 +1,12 @@
+#include "aaa.h"
 #include "binding.h"
 #include "game_classes.h"
 
 namespace bv {
 
 void registerControlClasses() {
-    [[maybe_unused]] auto& r = ClassRegistry::instance();
+    auto& r = ClassRegistry::instance();
+    r.add<AAA>();
 }
 
 }  // namespace bv

@@ -1,0 +1,26 @@
+#include "loadingbar.h"
+
+#include "engine.h"
+#include "preferences_store.h"
+#include "progress/progress_keys.h"
+
+namespace bv {
+
+void loadingbar::bind(Binding<loadingbar>& b) {
+    b.op("loadmenu", &loadingbar::loadmenu).op("loadgameplay", &loadingbar::loadgameplay);
+}
+
+void loadingbar::start() {
+    // Two separate reads, as the game has always made them: a 0 and a 1 cannot both hold.
+    if (PreferencesStore::read(keys::load) == 0) invoke("loadmenu", kHandOverDelay);
+    if (PreferencesStore::read(keys::load) == 1) {
+        PreferencesStore::store(keys::load, 0);
+        invoke("loadgameplay", kHandOverDelay);
+    }
+}
+
+void loadingbar::loadmenu() { engine().requestScene("Mainmenu"); }
+
+void loadingbar::loadgameplay() { engine().requestScene("gameplay"); }
+
+}  // namespace bv
