@@ -1,10 +1,51 @@
+#include "animatiotrucktexture.h"
 #include "binding.h"
 #include "game_classes.h"
+#include "level1_points.h"
+#include "level2_points.h"
+#include "level3_points.h"
+#include "level4_points.h"
+#include "level5_points.h"
+#include "level6_points.h"
+#include "level7_points.h"
+#include "level8_points.h"
+#include "pickupgarbage.h"
+#include "trashdetectorscript.h"
+#include "trashthrow.h"
 
 namespace bv {
 
 void registerCollectionClasses() {
-    [[maybe_unused]] auto& r = ClassRegistry::instance();
+    auto& r = ClassRegistry::instance();
+    r.add<collidescript>();
+    r.add<collidescriptlevel2>();
+    r.add<level2point2>();
+    r.add<colliderscriptllevel3p222>();
+    r.add<colliderscriptllevel3p333>();
+    r.add<colliderscriptlv3p2>();
+    r.add<collidescriptlevel4>();
+    r.add<colliderscriptllevel4p22>();
+    r.add<colliderscriptllevel4p33>();
+    r.add<colliderscriptllevel4p44>();
+    r.add<colliderscriptllevel5p1>();
+    r.add<colliderscriptllevel5p2>();
+    r.add<colliderscriptllevel5p3>();
+    r.add<colliderscriptlevel5p3>();
+    r.add<colliderscriptllevel5p4>();
+    r.add<colliderscriptllevel5p5>();
+    r.add<colliderscriptl6p1>();
+    r.add<colliderscriptl6p2>();
+    r.add<colliderscriptl6p3>();
+    r.add<colliderscriptl7p1>();
+    r.add<colliderscriptl7p2>();
+    r.add<colliderscriptl7p3>();
+    r.add<colliderscriptl8p1>();
+    r.add<colliderscriptl8p2>();
+    r.add<colliderscriptl8p3>();
+    r.add<pickupgarbage>();
+    r.add<animatiotrucktexture>();
+    r.add<trashthrow>();
+    r.add<trashdetectorscript>();
 }
 
 }  // namespace bv

@@ -1,0 +1,54 @@
+#include "animatiotrucktexture.h"
+
+#include <fmt/format.h>
+
+#include "level/truck_paint.h"
+#include "log.h"
+#include "preferences_store.h"
+#include "progress/progress_keys.h"
+
+namespace bv {
+
+Ref<animatiotrucktexture> animatiotrucktexture::instance;
+std::unique_ptr<Component> animatiotrucktexture::bare_;
+
+void animatiotrucktexture::bind(Binding<animatiotrucktexture>& b) {
+    b.field("materials", &animatiotrucktexture::materials)
+        .field("truckBody", &animatiotrucktexture::truckBody)
+        .field("au", &animatiotrucktexture::au)
+        .field("waste", &animatiotrucktexture::waste)
+        .staticField("instance", &animatiotrucktexture::instance);
+    b.op("Animationtruck", &animatiotrucktexture::Animationtruck)
+        .op("wastage", &animatiotrucktexture::wastage)
+        .op("waste1", &animatiotrucktexture::waste1);
+}
+
+animatiotrucktexture* animatiotrucktexture::Instance() {
+    if (!instance) {
+        bare_ = ClassInfo::of<animatiotrucktexture>().create();
+        instance = static_cast<animatiotrucktexture*>(bare_.get());
+    }
+    return instance.get();
+}
+
+void animatiotrucktexture::start() {
+    instance = this;
+    Animationtruck();
+}
+
+void animatiotrucktexture::Animationtruck() {
+    const int colour = PreferencesStore::read(keys::truckcolor, 0);
+    Log::debug(fmt::format("abc value is = {}", colour));
+    paintTruck(*this, materials, truckBody, colour, 1);
+}
+
+void animatiotrucktexture::wastage() { invoke("waste1", kWasteDelay); }
+
+void animatiotrucktexture::waste1() {
+    AudioSource* source = au.get();
+    if (!source) setupFault("au", "empty reference");
+    if (!waste) setupFault("waste", "no audio clip set");
+    if (source && waste) source->playOneShot(waste, 1);
+}
+
+}  // namespace bv

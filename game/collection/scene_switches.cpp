@@ -1,0 +1,31 @@
+#include "scene_switches.h"
+
+#include "component.h"
+#include "preferences_store.h"
+#include "progress/progress_keys.h"
+
+namespace bv {
+
+void switchObject(const Component& owner, const Ref<GameObject>& object, bool active,
+                  std::string_view field) {
+    if (GameObject* o = object.get())
+        o->setActive(active);
+    else
+        owner.setupFault(field, "empty reference");
+}
+
+void setWheelSteering(const Component& owner, const Ref<VehicleController>& controller, bool on,
+                      std::string_view field) {
+    if (VehicleController* c = controller.get())
+        c->steeringWheelControl = on;
+    else
+        owner.setupFault(field, "empty reference");
+}
+
+bool restoreSteeringMode(const Component& owner, const Ref<VehicleController>& controller) {
+    const bool wheel = PreferencesStore::read(keys::steeringoff) != 0;
+    setWheelSteering(owner, controller, wheel);
+    return wheel;
+}
+
+}  // namespace bv

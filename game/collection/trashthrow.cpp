@@ -1,0 +1,106 @@
+#include "trashthrow.h"
+
+#include "animation.h"
+#include "collider.h"
+#include "level/missioncomplete.h"
+#include "level/truck_paint.h"
+#include "log.h"
+#include "scene_switches.h"
+
+namespace bv {
+namespace {
+constexpr float kTrashDelay = 3.0f;    // from the dump step to trashanimation
+constexpr float kReturnDelay = 9.0f;   // from the dump step to the driving view
+constexpr float kCloseDelay = 1.0f;    // from the driving view to closing
+}  // namespace
+
+void trashthrow::bind(Binding<trashthrow>& b) {
+    b.field("level1p1", &trashthrow::level1p1)
+        .field("level2p2", &trashthrow::level2p2)
+        .field("level3p3", &trashthrow::level3p3)
+        .field("level4p4", &trashthrow::level4p4)
+        .field("level5p5", &trashthrow::level5p5)
+        .field("level6p3", &trashthrow::level6p3)
+        .field("level7p3", &trashthrow::level7p3)
+        .field("level8p3", &trashthrow::level8p3)
+        .field("animationcamera", &trashthrow::animationcamera)
+        .field("maincamera", &trashthrow::maincamera)
+        .field("animationObj", &trashthrow::animationObj)
+        .field("truck", &trashthrow::truck)
+        .field("collidercube", &trashthrow::collidercube)
+        .field("lastpoint", &trashthrow::lastpoint)
+        .field("levelcomplete", &trashthrow::levelcomplete)
+        .field("missioncontrolls", &trashthrow::missioncontrolls)
+        .field("missionComplete", &trashthrow::missionComplete)
+        .field("fillimg", &trashthrow::fillimg)
+        .field("steeringwheel", &trashthrow::steeringwheel)
+        .field("check", &trashthrow::check, Access::Private)
+        .field("materials", &trashthrow::materials)
+        .field("truckBody", &trashthrow::truckBody)
+        .field("pickupbtn", &trashthrow::pickupbtn)
+        .field("trashanimation", &trashthrow::trashanimation)
+        .field("wastagetruck", &trashthrow::wastagetruck);
+    b.op("pickupanimation", &trashthrow::pickupanimation)
+        .op("tras", &trashthrow::tras)
+        .op("maincamerainvoke", &trashthrow::maincamerainvoke)
+        .op("collider", &trashthrow::collider)
+        .op("truckslection", &trashthrow::truckslection);
+}
+
+void trashthrow::start() {
+    switchDumpAnimation(false);
+    truckslection();
+}
+
+void trashthrow::onTriggerEnter(const Collider& other) {
+    const GameObject* entering = other.gameObject();
+    if (entering && entering->tag() == kLevelEndTag)
+        switchObject(*this, missioncontrolls, false, "missioncontrolls");
+    if (!check) switchObject(*this, pickupbtn, true, "pickupbtn");
+    check = true;
+}
+
+void trashthrow::pickupanimation() {
+    setWheelSteering(*this, steeringwheel, false);
+    switchObject(*this, fillimg, false, "fillimg");
+    switchObject(*this, maincamera, false, "maincamera");
+    switchObject(*this, truck, true, "truck");
+    switchObject(*this, animationcamera, true, "animationcamera");
+    switchDumpAnimation(true);
+    invoke("tras", kTrashDelay);
+    switchObject(*this, missioncontrolls, false, "missioncontrolls");
+    Log::debug("animation start");
+    invoke("maincamerainvoke", kReturnDelay);
+}
+
+void trashthrow::tras() { switchObject(*this, trashanimation, true, "trashanimation"); }
+
+void trashthrow::maincamerainvoke() {
+    switchObject(*this, animationcamera, false, "animationcamera");
+    switchObject(*this, maincamera, true, "maincamera");
+    // The level is over: the driving controls stay off.
+    switchObject(*this, missioncontrolls, false, "missioncontrolls");
+    if (missioncomplete* outcome = missionComplete.get())
+        outcome->wingame();
+    else
+        setupFault("missionComplete", "empty reference");
+    invoke("collider", kCloseDelay);
+}
+
+void trashthrow::collider() {
+    switchObject(*this, collidercube, false, "collidercube");
+    switchObject(*this, lastpoint, false, "lastpoint");
+}
+
+void trashthrow::truckslection() { bv::truckslection(*this, materials, truckBody); }
+
+void trashthrow::switchDumpAnimation(bool on) {
+    Component* animation = gameObject()->getComponent<Animation>();
+    if (!animation) animation = gameObject()->getComponent<Animator>();
+    if (animation)
+        animation->setEnabled(on);
+    else
+        setupFault("dump animation", "no Animation or Animator on the dump point's object");
+}
+
+}  // namespace bv
