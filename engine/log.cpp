@@ -1,12 +1,16 @@
 #include "log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <set>
 #include <utility>
 
 namespace bv {
 namespace {
+// Lines may come from the Android UI thread too: one lock keeps them whole and in order. It is
+// recursive so that an observer may log.
 struct LogState {
+    std::recursive_mutex mutex;
     std::vector<std::string> lines;
     std::set<std::pair<const void*, std::string>> faults;
     std::function<void(std::string_view)> observer;
@@ -21,6 +25,7 @@ LogState& state() {
 
 void Log::debug(std::string_view line) {
     auto& s = state();
+    std::lock_guard lock(s.mutex);
     s.lines.emplace_back(line);
     if (s.echo) {
         std::fwrite(line.data(), 1, line.size(), stdout);
@@ -30,6 +35,7 @@ void Log::debug(std::string_view line) {
 }
 
 void Log::error(std::string_view line) {
+    std::lock_guard lock(state().mutex);
     std::fflush(stdout);
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
@@ -38,6 +44,7 @@ void Log::error(std::string_view line) {
 void Log::setupFault(const void* reporter, std::string_view className, std::string_view field,
                      std::string_view objectPath, std::string_view what) {
     auto& s = state();
+    std::lock_guard lock(s.mutex);
     if (!s.faults.emplace(reporter, std::string(field)).second) return;
     ++s.faultCount;
     std::string line = "set-up fault: ";
@@ -46,18 +53,31 @@ void Log::setupFault(const void* reporter, std::string_view className, std::stri
     error(line);
 }
 
+// Unlocked: read it while no other thread logs (tests wait for the UI thread first).
 const std::vector<std::string>& Log::lines() { return state().lines; }
 
 bool Log::printed(std::string_view line) {
-    for (const auto& l : state().lines)
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    for (const auto& l : s.lines)
         if (l == line) return true;
     return false;
 }
 
-void Log::clear() { state().lines.clear(); }
-void Log::setEcho(bool echo) { state().echo = echo; }
-int Log::setupFaultCount() { return state().faultCount; }
+void Log::clear() {
+    std::lock_guard lock(state().mutex);
+    state().lines.clear();
+}
+void Log::setEcho(bool echo) {
+    std::lock_guard lock(state().mutex);
+    state().echo = echo;
+}
+int Log::setupFaultCount() {
+    std::lock_guard lock(state().mutex);
+    return state().faultCount;
+}
 void Log::setObserver(std::function<void(std::string_view)> observer) {
+    std::lock_guard lock(state().mutex);
     state().observer = std::move(observer);
 }
 

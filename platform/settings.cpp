@@ -1,0 +1,272 @@
+#include "settings.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "ads/ad_client_names.h"
+#include "identifier_forms.h"
+#include "log.h"
+
+namespace bv {
+namespace {
+namespace fs = std::filesystem;
+// Ordered, so faults are reported in the order the file has them.
+using json = nlohmann::ordered_json;
+
+// One text setting of the file: where it lives, its form, and the ad client it feeds (none for
+// the links).
+struct TextSetting {
+    std::string_view group;
+    std::string_view key;
+    std::string Settings::*member;
+    bool (*valid)(std::string_view);
+    std::string_view expected;
+    std::string_view client;
+    bool secret = false;
+};
+
+const std::array<TextSetting, 12> kTextSettings{{
+    {"links", "store_host", &Settings::storeHost, isHostName,
+     "a host name of letters, digits, dots and hyphens", ""},
+    {"links", "game_id", &Settings::gameId, isPackageId,
+     "a package identifier of letters, digits, dots and underscores", ""},
+    {"links", "publisher_name", &Settings::publisherName, isPublisherName,
+     "a name of letters, digits and spaces", ""},
+    {"links", "privacy_host", &Settings::privacyHost, isHostName,
+     "a host name of letters, digits, dots and hyphens", ""},
+    {"ads", "banner_unit_1", &Settings::bannerUnit1, isAdUnitId,
+     "\"sim-ad-pub-\", 16 digits, \"/\", 10 digits", adclient::kBanner},
+    {"ads", "interstitial_unit_1", &Settings::interstitialUnit1, isAdUnitId,
+     "\"sim-ad-pub-\", 16 digits, \"/\", 10 digits", adclient::kBanner},
+    {"ads", "banner_unit_2", &Settings::bannerUnit2, isAdUnitId,
+     "\"sim-ad-pub-\", 16 digits, \"/\", 10 digits", adclient::kBanner},
+    {"ads", "interstitial_unit_2", &Settings::interstitialUnit2, isAdUnitId,
+     "\"sim-ad-pub-\", 16 digits, \"/\", 10 digits", adclient::kBanner},
+    {"ads", "video_game_id_1", &Settings::videoGameId1,
+     [](std::string_view t) { return isDecimalDigits(t, 6); }, "6 decimal digits",
+     adclient::kVideo},
+    {"ads", "video_game_id_2", &Settings::videoGameId2,
+     [](std::string_view t) { return isDecimalDigits(t, 7); }, "7 decimal digits",
+     adclient::kVideo},
+    {"ads", "publisher_id", &Settings::publisherId,
+     [](std::string_view t) { return isLowerHex(t, 32); }, "32 lowercase hexadecimal digits",
+     adclient::kPublisher},
+    {"ads", "sdk_key", &Settings::sdkKey, isSdkKey,
+     "86 characters of letters, digits, \"_\" and \"-\"", adclient::kSdkKey, true},
+}};
+
+struct FlagSetting {
+    std::string_view group;
+    std::string_view key;
+    bool Settings::*member;
+};
+
+const std::array<FlagSetting, 1> kFlagSettings{{{"ads", "fill_on_load", &Settings::fillOnLoad}}};
+
+std::string typeName(const json& value) {
+    return value.type_name();
+}
+
+// A value as it appears in a message: JSON-quoted (control characters escaped), cut when long.
+std::string shown(const json& value) {
+    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    return text;
+}
+
+// Line and column (both from 1) of the character at `byte` (nlohmann's 1-based count of the
+// characters read); past the end means the end of the text.
+std::pair<std::size_t, std::size_t> lineAndColumn(std::string_view text, std::size_t byte) {
+    const std::size_t at = std::min(byte == 0 ? 0 : byte - 1, text.size());
+    const auto before = text.substr(0, at);
+    const std::size_t line =
+        1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const auto lastNewline = before.rfind('\n');
+    const std::size_t column = lastNewline == std::string_view::npos ? at + 1 : at - lastNewline;
+    return {line, column};
+}
+
+// nlohmann's explanation without its own prefix and position.
+std::string syntaxDetail(const json::parse_error& e) {
+    std::string_view what = e.what();
+    const auto column = what.find("column ");
+    const auto colon = what.find(": ", column == std::string_view::npos ? 0 : column);
+    if (colon != std::string_view::npos) what.remove_prefix(colon + 2);
+    return std::string(what);
+}
+
+class FileReader {
+  public:
+    FileReader(Settings& settings, std::string_view where) : settings_(settings), where_(where) {}
+
+    void readGroups(const json& doc) {
+        for (const auto& [group, members] : doc.items()) {
+            if (group != "links" && group != "ads") {
+                report(fmt::format("unknown setting \"{}\"; ignored", group));
+            } else if (!members.is_object()) {
+                report(fmt::format(
+                    "setting \"{}\" must be an object of settings (got {}); its defaults kept",
+                    group, typeName(members)));
+            } else {
+                for (const auto& [key, value] : members.items()) readSetting(group, key, value);
+            }
+        }
+    }
+
+    void report(std::string_view what) const {
+        Log::error(fmt::format("settings file {}: {}", where_, what));
+    }
+
+  private:
+    void readSetting(std::string_view group, std::string_view key, const json& value) {
+        for (const auto& s : kTextSettings)
+            if (s.group == group && s.key == key) return readText(s, value);
+        for (const auto& s : kFlagSettings)
+            if (s.group == group && s.key == key) return readFlag(s, value);
+        report(fmt::format("unknown setting \"{}.{}\"; ignored", group, key));
+    }
+
+    void readText(const TextSetting& s, const json& value) {
+        std::string fault;
+        if (!value.is_string()) {
+            fault = fmt::format("must be a string (got {})", typeName(value));
+        } else if (!s.valid(value.get_ref<const std::string&>())) {
+            fault = fmt::format("has the wrong form {}(expected {})",
+                                s.secret ? "" : shown(value) + " ", s.expected);
+        } else {
+            settings_.*s.member = value.get<std::string>();
+            return;
+        }
+        if (s.client.empty()) {
+            report(fmt::format("setting \"{}.{}\" {}; the built-in default is used", s.group, s.key,
+                               fault));
+        } else {
+            report(fmt::format("setting \"{}.{}\" {}; {} is off", s.group, s.key, fault, s.client));
+            settings_.adClientsOff.emplace(s.client);
+        }
+    }
+
+    void readFlag(const FlagSetting& s, const json& value) {
+        if (value.is_boolean()) {
+            settings_.*s.member = value.get<bool>();
+            return;
+        }
+        report(fmt::format(
+            "setting \"{}.{}\" must be true or false (got {}); the built-in default is used",
+            s.group, s.key, shown(value)));
+    }
+
+    Settings& settings_;
+    std::string where_;
+};
+
+// A host or id that escaped the file's checks (set in code) never reaches an address.
+const std::string& checked(const std::string& value, bool (*valid)(std::string_view),
+                           const std::string Settings::*member) {
+    static const Settings defaults;
+    return valid(value) ? value : defaults.*member;
+}
+
+Settings& inForce() {
+    static Settings settings;
+    return settings;
+}
+
+}  // namespace
+
+std::string Settings::storePageUrl() const {
+    return fmt::format("https://{}/store/apps/details?id={}",
+                       checked(storeHost, isHostName, &Settings::storeHost),
+                       checked(gameId, isPackageId, &Settings::gameId));
+}
+
+std::string Settings::moreGamesUrl() const {
+    std::string name = checked(publisherName, isPublisherName, &Settings::publisherName);
+    std::replace(name.begin(), name.end(), ' ', '+');
+    return fmt::format("https://{}/store/apps/developer?id={}",
+                       checked(storeHost, isHostName, &Settings::storeHost), name);
+}
+
+std::string Settings::privacyPolicyUrl() const {
+    return fmt::format("https://{}/privacy-policy",
+                       checked(privacyHost, isHostName, &Settings::privacyHost));
+}
+
+bool Settings::adClientOn(std::string_view client) const {
+    return !adClientsOff.contains(client);
+}
+
+std::optional<fs::path> Settings::defaultUserFile() {
+    // XDG wants an absolute path; a relative one is to be ignored.
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
+        return fs::path(xdg) / "binrovia" / "settings.json";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".config" / "binrovia" / "settings.json";
+    return std::nullopt;
+}
+
+Settings Settings::load(const std::optional<fs::path>& userFile) {
+    const auto file = userFile ? userFile : defaultUserFile();
+    if (!file) return {};
+    std::error_code ec;
+    if (!userFile && !fs::exists(*file, ec)) return {};
+    const std::string where = file->string();
+    if (fs::is_directory(*file, ec)) {
+        Log::error(fmt::format(
+            "settings file {}: is a folder, not a file; the built-in defaults are used", where));
+        return {};
+    }
+    std::ifstream in(*file, std::ios::binary);
+    std::string text;
+    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in || in.bad()) {
+        Log::error(
+            fmt::format("settings file {}: cannot be read ({}); the built-in defaults are used",
+                        where, std::strerror(errno)));
+        return {};
+    }
+    return parse(text, where);
+}
+
+Settings Settings::parse(std::string_view text, std::string_view where) {
+    Settings settings;
+    FileReader reader(settings, where);
+    json doc;
+    try {
+        doc = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::parse_error& e) {
+        const auto [line, column] = lineAndColumn(text, e.byte);
+        reader.report(fmt::format(
+            "line {}, column {}: {}; the whole file is ignored and the built-in defaults "
+            "are used",
+            line, column, syntaxDetail(e)));
+        return Settings{};
+    }
+    if (!doc.is_object()) {
+        reader.report(
+            fmt::format("must hold one JSON object of settings (got {}); the whole file is ignored "
+                        "and the built-in defaults are used",
+                        typeName(doc)));
+        return settings;
+    }
+    reader.readGroups(doc);
+    return settings;
+}
+
+const Settings& Settings::current() {
+    return inForce();
+}
+
+void Settings::use(Settings settings) {
+    inForce() = std::move(settings);
+}
+
+}  // namespace bv
