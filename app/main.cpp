@@ -1,1 +1,204 @@
-int main() { return 0; }
+// binrovia: the game's command line. Parses the options, sets the engine up (classes, settings,
+// progress store, build list, start scene) and runs the headless front end: console scripts with
+// --exec, else frames until the game quits or --frames have run.
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "application.h"
+#include "builtin_classes.h"
+#include "console.h"
+#include "console_probe.h"
+#include "engine.h"
+#include "frame_loop.h"
+#include "game_classes.h"
+#include "log.h"
+#include "preferences_store.h"
+#include "prefs_store.h"
+#include "scene.h"
+#include "scene_file.h"
+#include "settings.h"
+#include "trace.h"
+
+namespace fs = std::filesystem;
+using namespace bv;
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::optional<fs::path> dataDir;
+    std::uint64_t seed = 1;
+    int fps = 60;
+    std::optional<long long> frames;
+    std::vector<fs::path> scripts;
+    std::optional<std::string> scene;
+    std::optional<fs::path> scenesDir;
+    std::optional<fs::path> settingsFile;
+    bool trace = false;
+};
+
+// A whole number from `min` to `max`, with a message a person reads at once.
+template <class T>
+CLI::Validator wholeNumber(T min, T max) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            T value{};
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec == std::errc() && end == text.data() + text.size() && value >= min &&
+                value <= max)
+                return {};
+            return fmt::format("expected a whole number from {} to {}, got \"{}\"", min, max, text);
+        },
+        "");
+}
+
+// Fills `o`; returns an exit status when the program should end now (--help, --version, an
+// error: one line on stderr, status 2).
+std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
+    CLI::App app{"Binrovia: drive a garbage truck through town against the clock.\n"
+                 "Runs the game headless from the first scene of the build list, or runs console "
+                 "scripts (--exec) and reports their expectations.",
+                 "binrovia"};
+    app.set_version_flag("--version", fmt::format("binrovia {}", BINROVIA_VERSION));
+    app.add_flag("--headless", o.headless, "Run without a window (the only front end built yet)");
+    app.add_option("--data-dir", o.dataDir,
+                   "Folder of the progress store (default: $XDG_DATA_HOME/binrovia, else "
+                   "~/.local/share/binrovia)")
+        ->type_name("DIR");
+    app.add_option("--seed", o.seed, "Seed of the game's random numbers (default 1)")
+        ->type_name("N")
+        ->check(wholeNumber<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()));
+    app.add_option("--fps", o.fps, "Frames per second: each frame advances 1/N s (default 60)")
+        ->type_name("N")
+        ->check(wholeNumber(1, 1000));
+    auto* frames = app.add_option("--frames", o.frames, "Stop after N frames")
+                       ->type_name("N")
+                       ->check(wholeNumber(0LL, std::numeric_limits<long long>::max()));
+    auto* exec = app.add_option("--exec", o.scripts,
+                                "Run the console script FILE; repeat for several, run in order")
+                     ->type_name("FILE")
+                     ->check(CLI::ExistingFile);
+    frames->excludes(exec);
+    app.add_option("--scene", o.scene, "Start in the scene NAME instead of position 0")
+        ->type_name("NAME");
+    app.add_option("--scenes", o.scenesDir,
+                   "Folder holding build.json and the scene files (default: $BINROVIA_SCENES, "
+                   "else the game's scenes/)")
+        ->type_name("DIR")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--settings", o.settingsFile, "Settings file (JSON) to use")->type_name("FILE");
+    app.add_flag("--trace", o.trace,
+                 "Print each scene change, delayed call and key stored, with frame and game clock");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
+        std::string what = e.what();
+        std::replace(what.begin(), what.end(), '\n', ' ');
+        Log::error(fmt::format("binrovia: {} (see binrovia --help)", what));
+        return 2;
+    }
+    return std::nullopt;
+}
+
+// The scenes folder: --scenes, else the first script's `#!scenes DIR`, else $BINROVIA_SCENES,
+// else the game's own scenes/.
+fs::path scenesFolder(const Options& o, const std::vector<ConsoleScript>& scripts) {
+    if (o.scenesDir) return *o.scenesDir;
+    if (!scripts.empty() && scripts.front().scenesDir) return *scripts.front().scenesDir;
+    if (const char* env = std::getenv("BINROVIA_SCENES"); env && *env) return env;
+    return fs::path(BINROVIA_SOURCE_DIR) / "scenes";
+}
+
+// Reads every script before the first frame; false (the message printed) when one is bad. Only
+// the first may choose the scenes folder, as it is chosen before any script runs.
+bool readScripts(const std::vector<fs::path>& files, std::vector<ConsoleScript>& scripts) {
+    for (const auto& file : files) {
+        std::string error;
+        ConsoleScript script;
+        if (!readScript(file, script, error)) {
+            Log::error(error);
+            return false;
+        }
+        if (script.scenesDir && !scripts.empty()) {
+            Log::error(fmt::format("{}:{}: only the first --exec script can choose the scenes "
+                                   "folder",
+                                   file.string(), script.scenesDirLine));
+            return false;
+        }
+        scripts.push_back(std::move(script));
+    }
+    return true;
+}
+
+// Build list and start scene; false (the message printed) when the game cannot start.
+bool loadStart(Engine& engine, const fs::path& scenes, const std::optional<std::string>& scene) {
+    BuildList list;
+    std::string error;
+    if (!BuildList::load(scenes, list, error)) {
+        Log::error(error);
+        return false;
+    }
+    engine.setBuildList(std::move(list));
+    engine.setSceneReader(&readSceneFile);
+    bool ok = scene ? engine.loadScene(*scene, error) : engine.loadScene(0, error);
+    if (!ok) Log::error(error);
+    return ok;
+}
+
+std::atomic<bool> gSignalled{false};
+extern "C" void onSignal(int) { gSignalled = true; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (auto status = parseCommandLine(argc, argv, options)) return *status;
+    std::vector<ConsoleScript> scripts;
+    if (!readScripts(options.scripts, scripts)) return 2;
+    // The desktop front end starts here once frontends/desktop exists; until then every run is
+    // headless, with or without --headless.
+
+    registerEngineClasses();
+    registerGameClasses();
+    registerConsoleClasses();
+    Settings::use(Settings::load(options.settingsFile));
+
+    // The store outlives the engine: components may store keys while their scene goes.
+    auto store = PrefsStore::open(options.dataDir ? *options.dataDir / "prefs.sqlite3"
+                                                  : PrefsStore::defaultFile());
+    PreferencesStore::use(store.get());
+    int status = 2;
+    {
+        Engine engine;
+        engine.setPrefs(store.get());
+        engine.random().seed(options.seed);
+        if (options.trace) installTrace(engine, store.get());
+        if (loadStart(engine, scenesFolder(options, scripts), options.scene)) {
+            std::signal(SIGINT, onSignal);
+            std::signal(SIGTERM, onSignal);
+            auto stop = [] { return gSignalled.load() || Application::quitRequested(); };
+            if (scripts.empty()) {
+                runFrameLoop(engine, options.fps, options.frames, stop);
+                status = 0;
+            } else {
+                status = Console(engine, options.fps, stop).run(scripts);
+            }
+        }
+    }
+    store->flush();
+    PreferencesStore::use(nullptr);
+    return status;
+}
