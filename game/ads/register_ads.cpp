@@ -1,10 +1,14 @@
+#include "ads_script.h"
+#include "adsss.h"
 #include "binding.h"
 #include "game_classes.h"
 
 namespace bv {
 
 void registerAdsClasses() {
-    [[maybe_unused]] auto& r = ClassRegistry::instance();
+    auto& r = ClassRegistry::instance();
+    r.add<AdsScript>();
+    r.add<adsss>();
 }
 
 }  // namespace bv

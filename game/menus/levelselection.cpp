@@ -1,9 +1,116 @@
 #include "levelselection.h"
 
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "ads/banner_ad_network.h"
+#include "ads/splash_ad_network.h"
+#include "engine.h"
+#include "level_choice.h"
+#include "log.h"
+#include "menu_objects.h"
+#include "preferences_store.h"
+#include "progress/progress_keys.h"
+#include "scene.h"
+
 namespace bv {
 
 int levelselection::num = 0;
 
-void levelselection::bind(Binding<levelselection>& b) { b.staticField("num", &levelselection::num); }
+namespace {
+std::unique_ptr<Component>& storedInstance() {
+    static std::unique_ptr<Component> instance;
+    return instance;
+}
+}  // namespace
+
+void levelselection::bind(Binding<levelselection>& b) {
+    b.staticField("num", &levelselection::num)
+        .field("lockpanel", &levelselection::lockpanel)
+        .field("scrolling", &levelselection::scrolling)
+        .field("lockimges", &levelselection::lockimges)
+        .op("levelselect", &levelselection::levelselect)
+        .op("backtomenu", &levelselection::backtomenu)
+        .op("levelselectionADscall", &levelselection::levelselectionADscall)
+        .op("lockpanel1", &levelselection::lockpanel1);
+}
+
+levelselection* levelselection::Instance() {
+    auto& stored = storedInstance();
+    if (!stored) stored = ClassInfo::of<levelselection>().create();
+    return static_cast<levelselection*>(stored.get());
+}
+
+bool levelselection::isOpen(int level) {
+    // The key is read for level 1 too, though its value decides nothing there.
+    const int unlock = PreferencesStore::read(keys::levelUnlock(level));
+    return level == 1 || unlock == 1;
+}
+
+void levelselection::start() {
+    // The gameplay dialogs leave the game frozen.
+    engine().setTimeScale(1);
+    for (int level = 2; level <= kLevelCount; ++level) {
+        const size_t badge = static_cast<size_t>(level - 2);
+        const bool locked = PreferencesStore::read(keys::levelUnlock(level)) != 1;
+        GameObject* image = badge < lockimges.size() ? lockimges[badge].get() : nullptr;
+        if (!image) {
+            setupFault("lockimges", badge < lockimges.size()
+                                        ? fmt::format("entry {} is empty", badge)
+                                        : fmt::format("{} badges expected, the list holds {}",
+                                                      kBadges, lockimges.size()));
+            continue;
+        }
+        image->setActive(locked);
+    }
+    invoke("levelselectionADscall", kBannerDelay);
+}
+
+void levelselection::update() {
+    if (scene().name() == "levelselection" && engine().input().keyDown("Escape"))
+        engine().requestScene("Mainmenu");
+}
+
+void levelselection::levelselect(int level) {
+    // Also on a locked press: any level button leaves free mode.
+    PreferencesStore::store(keys::freemodeslect, 1);
+    PreferencesStore::store(keys::freemodescriptoff, 1);
+    if (!isOpen(level)) {
+        showObject(*this, lockpanel, "lockpanel", true);
+        showObject(*this, scrolling, "scrolling", false);
+        invoke("lockpanel1", kLockPanelTime);
+        return;
+    }
+    const BannerAdNetwork& banner = BannerAdNetwork::instance();
+    if (banner.interstitialReady()) {
+        banner.loadInterstitial();
+        banner.showInterstitial();
+    }
+    // The scene changes after this handler returns, so the stores below land first.
+    engine().requestScene("store");
+    PreferencesStore::store(keys::levels, level);
+    for (int i = 1; i <= kLevelCount; ++i) {
+        Log::debug("for loop workingggggggggggggggg" + std::to_string(i));
+        storeLevelCars(i, level);
+        Log::debug("forloop elseeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee" + std::to_string(i));
+    }
+}
+
+void levelselection::backtomenu() {
+    SplashAdNetwork::instance().showSplash();
+    engine().requestScene("Mainmenu");
+}
+
+void levelselection::levelselectionADscall() {
+    BannerAdNetwork::instance().showBanner(BannerSize::Standard, BannerAnchor::TopLeft, 0,
+                                           "defaultBanner");
+}
+
+void levelselection::lockpanel1() {
+    showObject(*this, lockpanel, "lockpanel", false);
+    showObject(*this, scrolling, "scrolling", true);
+}
 
 }  // namespace bv

@@ -1,0 +1,58 @@
+#include "ads_script.h"
+
+#include "ads/banner_ad_network.h"
+#include "ads/publisher_ad_network.h"
+#include "ads/sdk_key_ad_network.h"
+#include "ads/splash_ad_network.h"
+#include "ads/video_ad_network.h"
+#include "settings.h"
+
+namespace bv {
+
+void AdsScript::bind(Binding<AdsScript>& b) {
+    b.op("BannerInter", &AdsScript::BannerInter)
+        .op("Video", &AdsScript::Video)
+        .op("Publisher", &AdsScript::Publisher)
+        .op("Splash", &AdsScript::Splash)
+        .op("SdkKey", &AdsScript::SdkKey);
+}
+
+void AdsScript::start() {
+    const Settings& ids = Settings::current();
+    const BannerAdNetwork& banner = BannerAdNetwork::instance();
+    banner.initialise(ids.bannerUnit1, ids.interstitialUnit1);
+    banner.showBanner(BannerSize::Standard, BannerAnchor::BottomCentre, 0, "defaultBanner");
+    banner.loadInterstitial();
+    VideoAdNetwork::instance().initialise(ids.videoGameId1);
+    const PublisherAdNetwork& publisher = PublisherAdNetwork::instance();
+    publisher.start(ids.publisherId, 0);
+    publisher.fetchInterstitial();
+    const SplashAdNetwork& splash = SplashAdNetwork::instance();
+    splash.initialise();
+    splash.loadAd();
+    const SdkKeyAdNetwork& sdk = SdkKeyAdNetwork::instance();
+    sdk.setSdkKey(ids.sdkKey);
+    sdk.initialise();
+    sdk.preloadInterstitial();
+}
+
+void AdsScript::BannerInter() {
+    BannerAdNetwork::instance().showInterstitial();
+    BannerAdNetwork::instance().loadInterstitial();
+}
+
+void AdsScript::Video() { VideoAdNetwork::instance().show(); }
+
+void AdsScript::Publisher() { PublisherAdNetwork::instance().showInterstitial(); }
+
+void AdsScript::Splash() {
+    SplashAdNetwork::instance().showAd();
+    SplashAdNetwork::instance().loadAd();
+}
+
+void AdsScript::SdkKey() {
+    SdkKeyAdNetwork::instance().showInterstitial();
+    SdkKeyAdNetwork::instance().preloadInterstitial();
+}
+
+}  // namespace bv

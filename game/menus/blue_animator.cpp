@@ -1,0 +1,20 @@
+#include "blue_animator.h"
+
+#include "engine.h"
+#include "log.h"
+#include "menu_objects.h"
+#include "scene.h"
+
+namespace bv {
+
+void blueanimator::bind(Binding<blueanimator>& b) { b.field("Bluetruck", &blueanimator::Bluetruck); }
+
+void blueanimator::start() { enableClipPlayer(*this, Bluetruck, "Bluetruck", false); }
+
+void blueanimator::update() {
+    if (scene().name() != "store") return;
+    Log::debug("native ad hide");
+    if (engine().input().keyDown("Escape")) engine().requestScene("levelselection");
+}
+
+}  // namespace bv

@@ -1,0 +1,154 @@
+#include "main_menu_script.h"
+
+#include <memory>
+
+#include "ads/banner_ad_network.h"
+#include "ads/splash_ad_network.h"
+#include "application.h"
+#include "audio.h"
+#include "engine.h"
+#include "menu_objects.h"
+#include "preferences_store.h"
+#include "progress/progress_keys.h"
+#include "scene.h"
+#include "settings.h"
+#include "share_sheet.h"
+#include "url_opener.h"
+
+namespace bv {
+
+namespace {
+std::unique_ptr<Component>& storedInstance() {
+    static std::unique_ptr<Component> instance;
+    return instance;
+}
+}  // namespace
+
+void MainMenuScript::bind(Binding<MainMenuScript>& b) {
+    b.field("settingpanel", &MainMenuScript::settingpanel)
+        .field("quitdialog", &MainMenuScript::quitdialog)
+        .field("soundOnOffToggle", &MainMenuScript::soundOnOffToggle)
+        .field("soundOnOrOff", &MainMenuScript::soundOnOrOff, Access::Private)
+        .field("menupanel", &MainMenuScript::menupanel)
+        .op("playbtn", &MainMenuScript::playbtn)
+        .op("setting", &MainMenuScript::setting)
+        .op("settingpanelclosebtn", &MainMenuScript::settingpanelclosebtn)
+        .op("soundOnOffAction", &MainMenuScript::soundOnOffAction)
+        .op("quitbtn", &MainMenuScript::quitbtn)
+        .op("quit", &MainMenuScript::quit)
+        .op("noquit", &MainMenuScript::noquit)
+        .op("quitdilougsads", &MainMenuScript::quitdilougsads)
+        .op("Hidequitdilougsads", &MainMenuScript::Hidequitdilougsads)
+        .op("more", &MainMenuScript::more)
+        .op("Rateus", &MainMenuScript::Rateus)
+        .op("shareURL", &MainMenuScript::shareURL)
+        .op("GDPR", &MainMenuScript::GDPR);
+}
+
+MainMenuScript* MainMenuScript::Instance() {
+    auto& stored = storedInstance();
+    if (!stored) stored = ClassInfo::of<MainMenuScript>().create();
+    return static_cast<MainMenuScript*>(stored.get());
+}
+
+void MainMenuScript::start() {
+    if (!PreferencesStore::exists(keys::soundOnOff)) {
+        // First launch: the toggle and the volume stay as the scene set them.
+        PreferencesStore::store(keys::soundOnOff, soundOnOrOff);
+    } else {
+        const bool on = PreferencesStore::read(keys::soundOnOff) == 1;
+        if (Toggle* toggle = soundOnOffToggle.get())
+            toggle->isOn = on;  // set quietly: no value-change call, no click sound
+        else
+            setupFault("soundOnOffToggle", "empty reference");
+        engine().setVolume(on ? 1.0f : 0.0f);
+    }
+    engine().setTimeScale(1);
+    BannerAdNetwork::instance().loadInterstitial();
+}
+
+void MainMenuScript::update() {
+    if (scene().name() != "Mainmenu" || !engine().input().keyDown("Escape")) return;
+    if (shown(settingpanel, "settingpanel"))
+        noquit();
+    else if (shown(quitdialog, "quitdialog"))
+        noquit();
+    else if (shown(menupanel, "menupanel"))
+        quitbtn();
+}
+
+bool MainMenuScript::shown(const Ref<GameObject>& panel, const char* field) const {
+    if (!panel) {
+        setupFault(field, "empty reference");
+        return false;
+    }
+    return panel->activeInHierarchy();
+}
+
+void MainMenuScript::playbtn() { engine().requestScene("levelselection"); }
+
+void MainMenuScript::setting() {
+    enableClipPlayer(*this, settingpanel, "settingpanel", true);
+    showObject(*this, settingpanel, "settingpanel", true);
+    showObject(*this, menupanel, "menupanel", false);
+    showObject(*this, quitdialog, "quitdialog", false);
+}
+
+void MainMenuScript::settingpanelclosebtn() {
+    SplashAdNetwork::instance().showSplash();
+    showObject(*this, settingpanel, "settingpanel", false);
+    showObject(*this, menupanel, "menupanel", true);
+}
+
+void MainMenuScript::quitbtn() {
+    enableClipPlayer(*this, quitdialog, "quitdialog", true);
+    showObject(*this, quitdialog, "quitdialog", true);
+    showObject(*this, menupanel, "menupanel", false);
+    showObject(*this, settingpanel, "settingpanel", false);
+    invoke("quitdilougsads", kQuitAdsDelay);
+}
+
+void MainMenuScript::quitdilougsads() {
+    const SplashAdNetwork& splash = SplashAdNetwork::instance();
+    splash.showAd();
+    splash.showSplash();
+}
+
+void MainMenuScript::noquit() {
+    showObject(*this, settingpanel, "settingpanel", false);
+    showObject(*this, quitdialog, "quitdialog", false);
+    enableClipPlayer(*this, quitdialog, "quitdialog", false);
+    showObject(*this, menupanel, "menupanel", true);
+    invoke("Hidequitdilougsads", kHideAdsDelay);
+}
+
+void MainMenuScript::Hidequitdilougsads() { SplashAdNetwork::instance().showSplash(); }
+
+void MainMenuScript::quit() { Application::quit(); }
+
+void MainMenuScript::soundOnOffAction() {
+    if (auto* source = gameObject()->getComponent<AudioSource>())
+        source->play();
+    else
+        setupFault("AudioSource", "the menu object has no audio source for the click sound");
+    const Toggle* toggle = soundOnOffToggle.get();
+    if (!toggle) {
+        setupFault("soundOnOffToggle", "empty reference");
+        return;
+    }
+    soundOnOrOff = toggle->isOn ? 1 : 0;
+    PreferencesStore::store(keys::soundOnOff, soundOnOrOff);
+    engine().setVolume(soundOnOrOff == 1 ? 1.0f : 0.0f);
+}
+
+void MainMenuScript::more() { UrlOpener::open(Settings::current().moreGamesUrl()); }
+
+void MainMenuScript::Rateus() { UrlOpener::open(Settings::current().storePageUrl()); }
+
+void MainMenuScript::shareURL() {
+    ShareSheet::share(kShareTitle, Settings::current().storePageUrl());
+}
+
+void MainMenuScript::GDPR() { UrlOpener::open(Settings::current().privacyPolicyUrl()); }
+
+}  // namespace bv

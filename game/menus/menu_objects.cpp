@@ -1,0 +1,33 @@
+#include "menu_objects.h"
+
+#include "animation.h"
+#include "component.h"
+
+namespace bv {
+
+void showObject(const Component& owner, const Ref<GameObject>& object, std::string_view field,
+                bool active) {
+    if (GameObject* o = object.get())
+        o->setActive(active);
+    else
+        owner.setupFault(field, "empty reference");
+}
+
+Animation* clipPlayerOf(const Component& owner, const Ref<GameObject>& object,
+                        std::string_view field) {
+    GameObject* o = object.get();
+    if (!o) {
+        owner.setupFault(field, "empty reference");
+        return nullptr;
+    }
+    auto* player = o->getComponent<Animation>();
+    if (!player) owner.setupFault(field, "the object has no Animation");
+    return player;
+}
+
+void enableClipPlayer(const Component& owner, const Ref<GameObject>& object,
+                      std::string_view field, bool enabled) {
+    if (Animation* player = clipPlayerOf(owner, object, field)) player->setEnabled(enabled);
+}
+
+}  // namespace bv

@@ -1,0 +1,96 @@
+#include "store_control.h"
+
+#include "ads/banner_ad_network.h"
+#include "ads/splash_ad_network.h"
+#include "engine.h"
+#include "level/truck_paint.h"
+#include "menu_objects.h"
+#include "preferences_store.h"
+#include "progress/progress_keys.h"
+#include "scene.h"
+
+namespace bv {
+
+void StoreControl::bind(Binding<StoreControl>& b) {
+    b.field("Truck", &StoreControl::Truck)
+        .field("Truck2", &StoreControl::Truck2)
+        .field("Nextbtn", &StoreControl::Nextbtn)
+        .field("Selectbtn", &StoreControl::Selectbtn)
+        .field("Mymaterials", &StoreControl::Mymaterials)
+        .field("arraypos", &StoreControl::arraypos, Access::Private)
+        .op("Nextbuttonpressed", &StoreControl::Nextbuttonpressed)
+        .op("select", &StoreControl::select)
+        .op("Backbtn", &StoreControl::Backbtn)
+        .op("Turnoff", &StoreControl::Turnoff)
+        .op("Next", &StoreControl::Next)
+        .op("SoniKuri", &StoreControl::SoniKuri)
+        .op("animationactive", &StoreControl::animationactive);
+}
+
+void StoreControl::start() {
+    invoke("Turnoff", kIntro);
+    PreferencesStore::store(keys::redtruck, 0);
+    PreferencesStore::store(keys::yellowtruck, 0);
+    PreferencesStore::store(keys::greentruck, 0);
+    PreferencesStore::store(keys::bluetruck, 0);
+}
+
+void StoreControl::update() {
+    if (scene().name() == "store" && engine().input().keyDown("Escape")) Backbtn();
+}
+
+void StoreControl::Turnoff() {
+    showcaseAnimation(false);
+    showButtons();
+}
+
+void StoreControl::Nextbuttonpressed() { invoke("Next", kNextDelay); }
+
+void StoreControl::Next() {
+    invoke("Turnoff", kNextAnimation);
+    showcaseAnimation(true);
+    invoke("SoniKuri", kRecolourAt);
+}
+
+void StoreControl::SoniKuri() {
+    showObject(*this, Selectbtn, "Selectbtn", true);
+    showObject(*this, Nextbtn, "Nextbtn", true);
+    arraypos = (arraypos + 1) % kColours;
+    if (!Truck) {
+        setupFault("Truck", "empty reference");
+        return;
+    }
+    paintTruck(*this, Mymaterials, Truck, arraypos);
+}
+
+void StoreControl::select() {
+    PreferencesStore::store(keys::load, 1);
+    PreferencesStore::store(keys::truckcolor, arraypos);
+    PreferencesStore::store(*keys::colourFlag[static_cast<size_t>(arraypos)], 1);
+    invoke("animationactive", kSelectToLoading);
+    showcaseAnimation(true);
+}
+
+void StoreControl::animationactive() {
+    engine().requestScene("Loading");
+    // Shown twice, as the store always asked; no new interstitial is loaded here.
+    const BannerAdNetwork& banner = BannerAdNetwork::instance();
+    if (banner.interstitialReady()) {
+        banner.showInterstitial();
+        banner.showInterstitial();
+    }
+}
+
+void StoreControl::Backbtn() {
+    SplashAdNetwork::instance().showSplash();
+    engine().requestScene("levelselection");
+}
+
+void StoreControl::showButtons() {
+    showObject(*this, Nextbtn, "Nextbtn", true);
+    showObject(*this, Selectbtn, "Selectbtn", true);
+}
+
+void StoreControl::showcaseAnimation(bool on) { enableClipPlayer(*this, Truck2, "Truck2", on); }
+
+}  // namespace bv
