@@ -3,6 +3,10 @@
 #include "animation.h"
 #include "audio.h"
 #include "collider.h"
+#include "physics/character_controller.h"
+#include "physics/colliders.h"
+#include "physics/rigidbody.h"
+#include "physics/terrain.h"
 #include "render.h"
 #include "road_graph.h"
 #include "ui.h"
@@ -23,6 +27,12 @@ void registerEngineClasses() {
     r.add<MeshRenderer>();
     r.add<Camera>();
     r.add<Collider>();
+    r.add<BoxCollider>();
+    r.add<SphereCollider>();
+    r.add<CapsuleCollider>();
+    r.add<Rigidbody>();
+    r.add<CharacterController>();
+    r.add<Terrain>();
     r.add<RoadGraph>();
 }
 

@@ -1,5 +1,6 @@
 #include "engine.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -57,9 +58,11 @@ void Engine::frame(float unscaledDelta) {
 
 void Engine::stepPhysics() {
     time_.physicsAccumulator += time_.deltaTime;
-    // A small tolerance so that 0.02 s frames step once each despite rounding.
-    while (time_.physicsAccumulator >= Time::kFixedDelta - 1e-9) {
-        time_.physicsAccumulator -= Time::kFixedDelta;
+    // A small tolerance so that 0.02 s frames step once each despite rounding: 0.02f is 4.5e-10
+    // short of 0.02, so the remainder is not let go below zero, or it would drift under the
+    // tolerance and skip every third step.
+    while (time_.physicsAccumulator >= Time::kFixedDelta - 1e-6) {
+        time_.physicsAccumulator = std::max(0.0, time_.physicsAccumulator - Time::kFixedDelta);
         if (scene_) scene_->runFixedUpdates();
         if (physics_) physics_->step(static_cast<float>(Time::kFixedDelta));
     }

@@ -1,0 +1,48 @@
+#include "physics/character_controller.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "game_object.h"
+#include "physics/colliders.h"
+#include "physics/physics_world.h"
+#include "physics/world_impl.h"
+
+namespace bv {
+
+void CharacterController::bind(Binding<CharacterController>& b) {
+    bindBase(b);
+    b.field("radius", &CharacterController::radius)
+        .field("height", &CharacterController::height)
+        .field("skinWidth", &CharacterController::skinWidth);
+}
+
+unsigned CharacterController::move(Vec3 delta) {
+    if (!attached()) return flags_ = None;
+    PhysicsWorld* world = running() ? PhysicsWorld::of(*this) : nullptr;
+    if (!world) {
+        gameObject()->setPosition(gameObject()->position() + delta);
+        return flags_ = None;
+    }
+    return flags_ = world->impl().moveCharacter(*this, delta, std::max(skinWidth, 1e-4f));
+}
+
+std::unique_ptr<btCollisionShape> CharacterController::makeShape(Vec3 scale) const {
+    const float r = radius * std::max(std::fabs(scale.x), std::fabs(scale.z));
+    if (!(r > 0)) {
+        setupFault("radius", "the character's radius must be greater than 0");
+        return nullptr;
+    }
+    return makeCapsuleShape(r, height * std::fabs(scale.y));
+}
+
+Pose CharacterController::shapePose() const {
+    // Upright whatever the object's rotation.
+    Pose p = ShapeCollider::shapePose();
+    p.rotation = Quat{1, 0, 0, 0};
+    return p;
+}
+
+}  // namespace bv

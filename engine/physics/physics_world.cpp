@@ -1,0 +1,194 @@
+#include "physics/physics_world.h"
+
+#include "engine.h"
+#include "game_object.h"
+#include "physics/bullet_convert.h"
+#include "physics/collision_groups.h"
+#include "physics/rigidbody.h"
+#include "physics/world_impl.h"
+#include "scene.h"
+
+namespace bv {
+namespace physics {
+namespace {
+
+// Trigger pairs are left to the detector that runs after the step; the solver has nothing to do
+// with them.
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!o0->hasContactResponse() || !o1->hasContactResponse()) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+}  // namespace
+
+WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    // Only moving objects' bounds are refreshed each step; statics are placed by hand.
+    world.setForceUpdateAllAabbs(false);
+    dispatcher.setNearCallback(&nearCallback);
+}
+
+WorldImpl::~WorldImpl() { removeAll(); }
+
+void WorldImpl::followStatics() {
+    static thread_local std::vector<Entry*> moved;
+    moved.clear();
+    watch.refresh(moved);
+    for (Entry* e : moved) {
+        ShapeCollider& c = *e->collider;
+        if (e->object->lossyScale() != e->scale) {
+            const Role role = e->role;
+            removeEntry(*e);
+            placeStatic(c, role);
+            continue;
+        }
+        const btTransform t = poseOf(c);
+        e->bt->setWorldTransform(t);
+        e->bt->setInterpolationWorldTransform(t);
+        world.updateSingleAabb(e->bt.get());
+    }
+}
+
+void WorldImpl::prepareBodies() {
+    for (Entry* e : bodies) {
+        Rigidbody& rb = *e->rigidbody;
+        auto* b = static_cast<btRigidBody*>(e->bt.get());
+        if (rb.isKinematic != e->appliedKinematic ||
+            (!rb.isKinematic && rb.mass != e->appliedMass) || rb.drag != e->appliedDrag ||
+            rb.angularDrag != e->appliedAngularDrag || rb.useGravity != e->appliedGravity)
+            applyBodyType(*e);
+        const Vec3 p = e->object->position();
+        const Quat q = e->object->rotation();
+        if (p != e->seenPosition || q != e->seenRotation) {
+            // Moved by a component: a kinematic body's velocity comes from the move.
+            const btTransform t = toBt(p, q);
+            b->setWorldTransform(t);
+            if (!rb.isKinematic) {
+                b->setInterpolationWorldTransform(t);
+                b->activate(true);
+            }
+            e->seenPosition = p;
+            e->seenRotation = q;
+        }
+        if (!rb.isKinematic && rb.velocity != e->appliedVelocity) {
+            b->setLinearVelocity(toBt(rb.velocity));
+            b->activate(true);
+            e->appliedVelocity = rb.velocity;
+        }
+    }
+}
+
+void WorldImpl::prepareCharacters() {
+    for (Entry* e : characters) {
+        const Pose pose = e->collider->shapePose();
+        if (pose.position == e->seenPosition && pose.rotation == e->seenRotation) continue;
+        e->bt->setWorldTransform(toBt(pose.position, pose.rotation));
+        world.updateSingleAabb(e->bt.get());
+        e->seenPosition = pose.position;
+        e->seenRotation = pose.rotation;
+    }
+}
+
+void WorldImpl::writeBack() {
+    for (Entry* e : bodies) {
+        Rigidbody& rb = *e->rigidbody;
+        auto* b = static_cast<btRigidBody*>(e->bt.get());
+        if (rb.isKinematic || !b->isActive()) continue;
+        const btTransform& t = b->getWorldTransform();
+        e->object->setPosition(toVec3(t.getOrigin()));
+        e->object->setRotation(toQuat(t.getRotation()));
+        // What the object reads back, so the next step sees no move of its own.
+        e->seenPosition = e->object->position();
+        e->seenRotation = e->object->rotation();
+        rb.velocity = e->appliedVelocity = toVec3(b->getLinearVelocity());
+    }
+    for (Entry* r : riders) r->bt->setWorldTransform(r->body->bt->getWorldTransform() * r->offset);
+}
+
+}  // namespace physics
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<physics::WorldImpl>(*this)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* PhysicsWorld::of(const Component& c) {
+    GameObject* o = c.gameObject();
+    Scene* s = o ? o->scene() : nullptr;
+    Engine* e = s ? s->engine() : nullptr;
+    return e ? dynamic_cast<PhysicsWorld*>(e->physics()) : nullptr;
+}
+
+void PhysicsWorld::sync() { impl_->flush(); }
+
+std::optional<PhysicsWorld::RayHit> PhysicsWorld::raycast(Vec3 from, Vec3 to, const GameObject* ignore,
+                                                          bool hitCharacters) {
+    return impl_->raycast(from, to, ignore,
+                          physics::kSolidGroups | (hitCharacters ? physics::kCharacter : 0));
+}
+
+void PhysicsWorld::step(float dt) {
+    physics::WorldImpl& w = *impl_;
+    w.pruneActions();
+    w.flush();
+    w.followStatics();
+    w.prepareBodies();
+    w.prepareCharacters();
+    w.world.stepSimulation(dt, 0);
+    w.writeBack();
+    const std::vector<physics::Entry*>* moving[] = {&w.bodies, &w.riders, &w.characters};
+    w.contacts.detect(w.world, w.dispatcher, moving, 3);
+    w.contacts.dispatch();
+}
+
+void PhysicsWorld::sceneChanged(Scene* scene) {
+    impl_->removeAll();
+    if (scene) impl_->joinRunning(*scene);
+}
+
+void PhysicsWorld::endOfFrame() {
+    // Destroyed objects' colliders left as they stopped running; drop joins of objects now gone.
+    std::erase_if(impl_->pending, [](const auto& p) { return !p.first.get(); });
+    impl_->pendingSet.clear();
+    for (auto& [ref, whole] : impl_->pending) impl_->pendingSet.insert(ref.get());
+}
+
+Vec3 PhysicsWorld::gravity() const { return physics::toVec3(impl_->world.getGravity()); }
+
+void PhysicsWorld::setGravity(Vec3 g) {
+    impl_->world.setGravity(physics::toBt(g));
+    // Bodies take the new gravity in the next step's preparation.
+    for (physics::Entry* e : impl_->bodies) e->appliedGravity = !e->rigidbody->useGravity;
+}
+
+int PhysicsWorld::objectCount() const { return impl_->world.getNumCollisionObjects(); }
+
+int PhysicsWorld::contactCount() const { return static_cast<int>(impl_->contacts.size()); }
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
+
+namespace {
+PhysicsWorld::ActionId gNextAction = 1;
+}
+
+PhysicsWorld::ActionId PhysicsWorld::addAction(const Component& owner,
+                                               std::unique_ptr<btActionInterface> action) {
+    const ActionId id = gNextAction++;
+    impl_->world.addAction(action.get());
+    impl_->actions.emplace(id, physics::WorldImpl::Action{Ref<Component>(const_cast<Component*>(&owner)),
+                                                         std::move(action)});
+    return id;
+}
+
+bool PhysicsWorld::hasAction(ActionId id) const { return impl_->actions.count(id) != 0; }
+
+void PhysicsWorld::removeAction(ActionId id) {
+    auto it = impl_->actions.find(id);
+    if (it == impl_->actions.end()) return;
+    impl_->world.removeAction(it->second.action.get());
+    impl_->actions.erase(it);
+}
+
+}  // namespace bv

@@ -1,0 +1,90 @@
+#pragma once
+// PhysicsWorld: the engine's physics on Bullet. The app creates it and hands it to the engine:
+//
+//     engine.setPhysics(std::make_unique<PhysicsWorld>());
+//
+// Components reach it through PhysicsWorld::of(component). The frame calls step(0.02) once per
+// whole 0.02 s of scaled time, right after fixedUpdate. A step:
+//   1. builds the colliders and bodies that became active since the last step;
+//   2. moves static colliders whose object a component moved, kinematic bodies to their objects,
+//      bodies a component teleported, and applies velocities that components set;
+//   3. advances Bullet by one step;
+//   4. writes each dynamic body's pose and velocity back to its object;
+//   5. finds the trigger contacts touching now (contact distance ≤ 0) and reports those that
+//      ended, then those that began, each pair once, in join order, to the components on both
+//      colliders' objects (and on a body's object when the collider sits below it).
+// A contact is reported when at least one side is a trigger and at least one side is a body or a
+// character controller; two static colliders never are. Everything is deterministic: the same
+// scene and inputs give the same results, bit for bit.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "maths.h"
+#include "physics_system.h"
+
+class btActionInterface;
+class btDiscreteDynamicsWorld;
+
+namespace bv {
+
+class Collider;
+class Component;
+class GameObject;
+namespace physics {
+struct WorldImpl;
+}
+
+class PhysicsWorld final : public PhysicsSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world of the engine that runs `c`'s scene; null when that engine has no PhysicsWorld.
+    static PhysicsWorld* of(const Component& c);
+
+    // --- called by the frame ---
+    void step(float dt) override;
+    void sceneChanged(Scene* scene) override;
+    void endOfFrame() override;
+
+    // --- queries ---
+    struct RayHit {
+        Vec3 point;
+        Vec3 normal;
+        float fraction = 1;             // along the segment, 0..1
+        Collider* collider = nullptr;
+    };
+    // The nearest solid collider (body, static, terrain; never a trigger) on the segment from
+    // `from` to `to`, skipping the colliders placed by `ignore`; character capsules count only
+    // when `hitCharacters`.
+    std::optional<RayHit> raycast(Vec3 from, Vec3 to, const GameObject* ignore = nullptr,
+                                  bool hitCharacters = false);
+    // Builds colliders and bodies that became active since the last step. Steps and queries do
+    // it themselves; call it before reading Bullet objects directly.
+    void sync();
+
+    Vec3 gravity() const;
+    void setGravity(Vec3 g);
+    // Bullet objects in the world, and trigger contacts touching now (tests, benchmarks).
+    int objectCount() const;
+    int contactCount() const;
+
+    // --- for platform code that builds on Bullet (the truck) ---
+    btDiscreteDynamicsWorld& bullet();
+    using ActionId = std::uint64_t;
+    // Adds an action that Bullet runs inside every step, after integration. The world owns it
+    // and drops it when `owner` stops running, on removeAction, or when the scene ends.
+    ActionId addAction(const Component& owner, std::unique_ptr<btActionInterface> action);
+    bool hasAction(ActionId id) const;
+    void removeAction(ActionId id);
+
+    physics::WorldImpl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<physics::WorldImpl> impl_;
+};
+
+}  // namespace bv

@@ -1,0 +1,139 @@
+#pragma once
+// The physics world's insides, shared by its .cpp files: the Bullet objects, one Entry per
+// Bullet collision object, the joins waiting for the next step, and the trigger contacts.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+#include "physics/physics_world.h"
+#include "physics/shape_collider.h"
+#include "physics/transform_watch.h"
+#include "physics/trigger_contacts.h"
+#include "ref.h"
+
+namespace bv {
+class Rigidbody;
+class Scene;
+}
+
+namespace bv::physics {
+
+enum class Role : std::uint8_t { Static, StaticTrigger, Body, BodyTrigger, Character };
+
+// One Bullet collision object and what placed it.
+struct Entry {
+    Role role = Role::Static;
+    GameObject* object = nullptr;        // the object it follows (a body: the body's object)
+    ShapeCollider* collider = nullptr;   // every role but Body
+    Rigidbody* rigidbody = nullptr;      // Body
+    Entry* body = nullptr;               // BodyTrigger: the body it rides on
+    btTransform offset = btTransform::getIdentity();  // BodyTrigger: pose on the body
+    std::unique_ptr<btCollisionObject> bt;
+    std::unique_ptr<btCollisionShape> shape;
+    // Body: one compound child per part, in order.
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    // A part that left before the body was rebuilt reads null until then.
+    std::vector<ShapeCollider*> parts;
+    std::vector<btTransform> partOffsets;
+    std::vector<Vec3> partScales;
+    bool compound = false;
+    Vec3 scale{1, 1, 1};                 // the world scale the shape was made at
+    // Body and Character: the pose last placed or written back, to notice a component moving it.
+    Vec3 seenPosition{0, 0, 0};
+    Quat seenRotation{1, 0, 0, 0};
+    // Body: the values last given to Bullet.
+    Vec3 appliedVelocity{0, 0, 0};
+    float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;
+    bool appliedGravity = true, appliedKinematic = false;
+    // Static and StaticTrigger: the transform watch's bookkeeping.
+    bool watched = false;
+    Entry* nextInNode = nullptr;
+    std::size_t slot = 0;                // index in WorldImpl::entries
+};
+
+// The running Rigidbody on `o`, or null.
+Rigidbody* runningRigidbody(const GameObject& o);
+inline Entry* entryOf(const btCollisionObject* o) { return static_cast<Entry*>(o->getUserPointer()); }
+// The collider of `e` that a manifold point touches (a body's part by compound child index).
+ShapeCollider* colliderAt(const Entry& e, const btPersistentManifold& m, const btManifoldPoint& p);
+// The same for a ray or sweep hit on child `childIndex` (-1 when not a compound).
+ShapeCollider* colliderAt(const Entry& e, int childIndex);
+
+// Bullet builds no manifold for a pair of sleeping objects; trigger pairs need one whatever
+// sleeps (a static trigger and a parked car), since the detector runs them itself.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!a->hasContactResponse() || !b->hasContactResponse()) return a->checkCollideWith(b);
+        return btCollisionDispatcher::needsCollision(a, b);
+    }
+};
+
+struct WorldImpl {
+    explicit WorldImpl(PhysicsWorld& owner);
+    ~WorldImpl();
+
+    // --- joining and leaving (world_membership.cpp) ---
+    void join(ShapeCollider& c);
+    void join(Rigidbody& rb);
+    void leave(ShapeCollider& c);
+    void leave(Rigidbody& rb);
+    void markPending(GameObject& object, bool subtree);
+    void flush();
+    void removeAll();
+    void joinRunning(Scene& scene);
+
+    // --- the step (physics_world.cpp) ---
+    void followStatics();
+    void prepareBodies();
+    void prepareCharacters();
+    void writeBack();
+
+    // --- queries (physics_queries.cpp) ---
+    std::optional<PhysicsWorld::RayHit> raycast(Vec3 from, Vec3 to, const GameObject* ignore,
+                                                int groups);
+    // Moves a character's capsule with collision and sliding; returns its Collision bits.
+    unsigned moveCharacter(ShapeCollider& character, Vec3 delta, float skin);
+
+    // --- building (world_entries.cpp) ---
+    Entry& addEntry(Role role, GameObject& object);
+    void removeEntry(Entry& e);
+    void placeStatic(ShapeCollider& c, Role role);
+    // Places a collider that belongs to no body, unless it is already placed so.
+    void placeStandalone(ShapeCollider& c);
+    void rebuildBody(Rigidbody& rb);
+    void setBodyShape(Entry& body);
+    void applyBodyType(Entry& body);
+    void insert(Entry& e, int group);
+    static btTransform poseOf(const ShapeCollider& c);
+
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration config;
+    Dispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<Entry*> bodies, riders, characters;
+    TransformWatch watch;
+    TriggerContacts contacts;
+    std::vector<std::pair<Ref<GameObject>, bool>> pending;  // object, whole subtree
+    std::unordered_set<const GameObject*> pendingSet;
+    std::uint64_t nextColliderId = 1;
+
+    struct Action {
+        Ref<Component> owner;
+        std::unique_ptr<btActionInterface> action;
+    };
+    std::map<PhysicsWorld::ActionId, Action> actions;
+    void pruneActions();
+};
+
+}  // namespace bv::physics

@@ -1,0 +1,541 @@
+// The physics world on Bullet: trigger contacts (once per overlap, at speed, which pairs count,
+// activation and destroy), bodies written back to their objects, the character mover's slide,
+// the terrain's sample against its collider, and bit-for-bit repeatability.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine.h"
+#include "game_object.h"
+#include "log.h"
+#include "physics/character_controller.h"
+#include "physics/colliders.h"
+#include "physics/physics_world.h"
+#include "physics/rigidbody.h"
+#include "physics/terrain.h"
+#include "scene.h"
+
+namespace bv::test {
+namespace {
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Writes every trigger contact its object hears as "enter other" / "exit other".
+class ContactLog : public Component {
+public:
+    static constexpr const char* kClassName = "ContactLog";
+    static void bind(Binding<ContactLog>&) {}
+    void onTriggerEnter(const Collider& other) override { note("enter", other); }
+    void onTriggerExit(const Collider& other) override { note("exit", other); }
+    void note(const char* what, const Collider& other) {
+        events.push_back(std::string(what) + " " + other.gameObject()->name());
+        steps.push_back(engine().time().frameCount);
+        if (react) react(what, other);
+    }
+    std::vector<std::string> events;
+    std::vector<long long> steps;
+    std::function<void(const char*, const Collider&)> react;
+};
+
+// Sets its body's velocity every frame, as traffic does.
+class Driver : public Component {
+public:
+    static constexpr const char* kClassName = "Driver";
+    static void bind(Binding<Driver>&) {}
+    void update() override {
+        if (auto* rb = gameObject()->getComponent<Rigidbody>()) rb->velocity = velocity;
+    }
+    Vec3 velocity{0, 0, 0};
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    PhysicsTest() { engine.setPhysics(std::make_unique<PhysicsWorld>()); }
+
+    PhysicsWorld& world() { return static_cast<PhysicsWorld&>(*engine.physics()); }
+    void load() { engine.setScene(std::move(scene)); }
+    // One physics step per frame keeps step counts easy to read.
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(0.02f);
+    }
+    Scene& live() { return *engine.scene(); }
+
+    GameObject* object(const std::string& name, Vec3 at, GameObject* parent = nullptr) {
+        GameObject* o = parent ? parent->addChild(name) : (engine.scene() ? &live() : scene.get())->addRoot(name);
+        o->setLocalPosition(at);
+        return o;
+    }
+    BoxCollider* box(GameObject* o, Vec3 size, bool trigger = false) {
+        auto* b = o->addComponent<BoxCollider>();
+        b->size = size;
+        b->isTrigger = trigger;
+        return b;
+    }
+    Rigidbody* body(GameObject* o, bool gravity = false, bool kinematic = false) {
+        auto* rb = o->addComponent<Rigidbody>();
+        rb->useGravity = gravity;
+        rb->isKinematic = kinematic;
+        return rb;
+    }
+    ContactLog* log(GameObject* o) { return o->addComponent<ContactLog>(); }
+
+    Engine engine;
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>("physics", 0);
+};
+
+// --- trigger contacts --------------------------------------------------------------------------
+
+struct Crossing {
+    const char* name;
+    float triggerDepth;  // m along the path
+    float metresPerStep;
+};
+
+class PhysicsTriggerCrossing : public PhysicsTest, public ::testing::WithParamInterface<Crossing> {};
+
+TEST_P(PhysicsTriggerCrossing, EntersAndExitsOnceOnBothSides) {
+    const Crossing c = GetParam();
+    GameObject* gate = object("gate", {0, 0, 0});
+    box(gate, {4, 4, c.triggerDepth}, true);
+    ContactLog* gateLog = log(gate);
+    GameObject* car = object("car", {0, 0, -20});
+    box(car, {1, 1, 1});
+    body(car)->velocity = {0, 0, c.metresPerStep / 0.02f};
+    ContactLog* carLog = log(car);
+    load();
+
+    steps(static_cast<int>(40 / c.metresPerStep) + 2);
+
+    EXPECT_THAT(gateLog->events, ElementsAre("enter car", "exit car"));
+    EXPECT_THAT(carLog->events, ElementsAre("enter gate", "exit gate"));
+    ASSERT_EQ(gateLog->steps.size(), 2u);
+    EXPECT_LT(gateLog->steps[0], gateLog->steps[1]);
+    EXPECT_EQ(gateLog->steps, carLog->steps);
+    EXPECT_EQ(world().contactCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PhysicsTriggerCrossing,
+    ::testing::Values(Crossing{"Walking", 2, 0.03f},
+                      Crossing{"TruckTopSpeedThrough2m", 2, 60 / 3.6f * 0.02f},
+                      Crossing{"FastThrough2m", 2, 2.9f},   // 1 m car: 3 m of overlap
+                      Crossing{"FastThrough4m", 4, 4.9f}),  // 5 m of overlap
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Which pairs are reported: a trigger on one side and a body or character on at least one side.
+enum class Kind { StaticSolid, StaticTrigger, Body, KinematicBody, BodyTrigger, Character };
+
+struct PairCase {
+    const char* name;
+    Kind a, b;
+    bool reported;
+};
+
+class PhysicsTriggerRule : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {
+protected:
+    void make(GameObject* o, Kind k) {
+        switch (k) {
+            case Kind::StaticSolid: box(o, {2, 2, 2}); break;
+            case Kind::StaticTrigger: box(o, {2, 2, 2}, true); break;
+            case Kind::Body: box(o, {2, 2, 2}); body(o); break;
+            case Kind::KinematicBody: box(o, {2, 2, 2}); body(o, false, true); break;
+            case Kind::BodyTrigger: box(o, {2, 2, 2}, true); body(o); break;
+            case Kind::Character: o->addComponent<CharacterController>(); break;
+        }
+    }
+};
+
+TEST_P(PhysicsTriggerRule, ReportsOnlyPairsWithATriggerAndSomethingThatMoves) {
+    const PairCase c = GetParam();
+    GameObject* a = object("a", {0, 0, 0});
+    make(a, c.a);
+    ContactLog* la = log(a);
+    GameObject* b = object("b", {0.5f, 0.5f, 0.5f});
+    make(b, c.b);
+    ContactLog* lb = log(b);
+    load();
+    steps(3);
+    if (c.reported) {
+        EXPECT_THAT(la->events, ElementsAre("enter b"));
+        EXPECT_THAT(lb->events, ElementsAre("enter a"));
+    } else {
+        EXPECT_THAT(la->events, IsEmpty());
+        EXPECT_THAT(lb->events, IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PhysicsTriggerRule,
+    ::testing::Values(PairCase{"TriggerAndStatic", Kind::StaticTrigger, Kind::StaticSolid, false},
+                      PairCase{"TwoStaticTriggers", Kind::StaticTrigger, Kind::StaticTrigger, false},
+                      PairCase{"BodyAndStaticSolid", Kind::Body, Kind::StaticSolid, false},
+                      PairCase{"TriggerAndBody", Kind::StaticTrigger, Kind::Body, true},
+                      PairCase{"TriggerAndKinematicBody", Kind::StaticTrigger, Kind::KinematicBody, true},
+                      PairCase{"TriggerAndCharacter", Kind::StaticTrigger, Kind::Character, true},
+                      PairCase{"BodyTriggerAndStaticTrigger", Kind::BodyTrigger, Kind::StaticTrigger, true},
+                      PairCase{"BodyTriggerAndStaticSolid", Kind::BodyTrigger, Kind::StaticSolid, true},
+                      PairCase{"TwoBodyTriggers", Kind::BodyTrigger, Kind::BodyTrigger, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, TriggersOfABodyIgnoreTheirOwnBody) {
+    GameObject* car = object("car", {0, 0, 0});
+    box(car, {2, 1, 4});
+    box(car, {3, 2, 5}, true);
+    body(car);
+    GameObject* bumper = object("bumper", {0, 0, 2}, car);
+    box(bumper, {2, 0.5f, 0.5f}, true);
+    ContactLog* carLog = log(car);
+    load();
+    steps(3);
+    EXPECT_THAT(carLog->events, IsEmpty());
+}
+
+TEST_F(PhysicsTest, DeactivatingInsideATriggerEndsSilentlyAndActivatingEntersAgain) {
+    GameObject* zone = object("zone", {0, 0, 0});
+    box(zone, {4, 4, 4}, true);
+    ContactLog* zoneLog = log(zone);
+    GameObject* car = object("car", {0, 0, 0});
+    box(car, {1, 1, 1});
+    body(car);
+    ContactLog* carLog = log(car);
+    load();
+    steps(2);
+    ASSERT_THAT(zoneLog->events, ElementsAre("enter car"));
+    const int objects = world().objectCount();
+
+    car->setActive(false);
+    steps(5);
+    EXPECT_EQ(world().objectCount(), objects - 1);
+    EXPECT_EQ(world().contactCount(), 0);
+    car->setActive(true);
+    steps(2);
+    EXPECT_THAT(zoneLog->events, ElementsAre("enter car", "enter car"));
+    EXPECT_THAT(carLog->events, ElementsAre("enter zone", "enter zone"));
+
+    // The same from the trigger's side, through a parent.
+    GameObject* holder = object("holder", {0, 0, 0});
+    GameObject* inner = object("inner", {0, 0, 0}, holder);
+    box(inner, {4, 4, 4}, true);
+    ContactLog* innerLog = log(inner);
+    steps(2);
+    holder->setActive(false);
+    steps(2);
+    holder->setActive(true);
+    steps(2);
+    EXPECT_THAT(innerLog->events, ElementsAre("enter car", "enter car"));
+    EXPECT_EQ(world().contactCount(), 2);
+}
+
+TEST_F(PhysicsTest, ADestroyedObjectLeavesTheWorldAtTheEndOfTheFrame) {
+    GameObject* zone = object("zone", {0, 0, 0});
+    box(zone, {4, 4, 4}, true);
+    ContactLog* zoneLog = log(zone);
+    GameObject* car = object("car", {0, 0, 0});
+    box(car, {1, 1, 1});
+    body(car);
+    load();
+    steps(2);
+    const int objects = world().objectCount();
+    car->destroy();
+    EXPECT_EQ(world().objectCount(), objects);  // until the frame ends
+    steps(1);
+    EXPECT_EQ(world().objectCount(), objects - 1);
+    steps(3);
+    EXPECT_THAT(zoneLog->events, ElementsAre("enter car"));
+    EXPECT_EQ(world().contactCount(), 0);
+}
+
+TEST_F(PhysicsTest, AStaticTriggerFollowsItsObjectWhenAComponentMovesIt) {
+    GameObject* rig = object("rig", {0, 0, 10});
+    GameObject* zone = object("zone", {0, 0, 0}, rig);
+    box(zone, {2, 2, 2}, true);
+    ContactLog* zoneLog = log(zone);
+    GameObject* car = object("car", {0, 0, 0});
+    box(car, {1, 1, 1});
+    body(car);
+    load();
+    steps(2);
+    EXPECT_THAT(zoneLog->events, IsEmpty());
+    rig->setLocalPosition({0, 0, 0.5f});  // moved through its parent
+    steps(1);
+    EXPECT_THAT(zoneLog->events, ElementsAre("enter car"));
+    rig->setLocalPosition({0, 0, -10});
+    steps(1);
+    EXPECT_THAT(zoneLog->events, ElementsAre("enter car", "exit car"));
+}
+
+TEST_F(PhysicsTest, AHandlerThatSwitchesTheOtherSideOffStopsItsReport) {
+    GameObject* zone = object("zone", {0, 0, 0});
+    box(zone, {4, 4, 4}, true);
+    ContactLog* zoneLog = log(zone);
+    GameObject* car = object("car", {0, 0, 0});
+    box(car, {1, 1, 1});
+    body(car);
+    ContactLog* carLog = log(car);
+    zoneLog->react = [](const char*, const Collider& other) { other.gameObject()->setActive(false); };
+    load();
+    steps(3);
+    // The zone was told first (it joined first); the car, switched off, hears nothing.
+    EXPECT_THAT(zoneLog->events, ElementsAre("enter car"));
+    EXPECT_THAT(carLog->events, IsEmpty());
+    EXPECT_EQ(world().contactCount(), 0);
+}
+
+// --- bodies ------------------------------------------------------------------------------------
+
+TEST_F(PhysicsTest, ABodyFallsOntoAStaticBoxAndRestsOnIt) {
+    GameObject* ground = object("ground", {0, -0.5f, 0});
+    box(ground, {20, 1, 20});
+    GameObject* crate = object("crate", {0, 5, 0});
+    box(crate, {1, 1, 1});
+    body(crate, true)->mass = 20;
+    load();
+    steps(150);
+    EXPECT_NEAR(crate->position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(crate->getComponent<Rigidbody>()->velocity.y, 0, 0.05f);
+}
+
+TEST_F(PhysicsTest, CollidersBelowABodyMoveWithIt) {
+    GameObject* ground = object("ground", {0, -0.5f, 0});
+    box(ground, {20, 1, 20});
+    GameObject* cart = object("cart", {0, 3, 0});
+    body(cart, true);
+    GameObject* wheel = object("wheel", {0, -1, 0}, cart);
+    wheel->addComponent<SphereCollider>()->radius = 0.5f;
+    load();
+    steps(150);
+    // The ball below the body is what lands: the body's origin rests 1.5 m up.
+    EXPECT_NEAR(cart->position().y, 1.5f, 0.03f);
+    EXPECT_NEAR(wheel->position().y, 0.5f, 0.03f);
+}
+
+TEST_F(PhysicsTest, AVelocitySetEveryFrameDrivesTheBodyAndDragStopsItAfterwards) {
+    GameObject* car = object("car", {0, 0, 0});
+    box(car, {1, 1, 1});
+    Rigidbody* rb = body(car);
+    rb->drag = 2;
+    auto* driver = car->addComponent<Driver>();
+    driver->velocity = {0, 0, 3};
+    load();
+    steps(50);
+    EXPECT_NEAR(car->position().z, 3.0f, 0.2f);
+    driver->setEnabled(false);
+    steps(50);
+    // 1 / (1 + 2 × 0.02) per step for 50 steps leaves 14% of the speed.
+    EXPECT_NEAR(rb->velocity.z, 3 * std::pow(1 / 1.04f, 50), 0.05f);
+}
+
+TEST_F(PhysicsTest, AKinematicBodyFollowsItsObjectAndPushesDynamicOnes) {
+    GameObject* pusher = object("pusher", {0, 0, -3});
+    box(pusher, {2, 2, 1});
+    body(pusher, false, true);
+    GameObject* crate = object("crate", {0, 0, 0});
+    box(crate, {1, 1, 1});
+    body(crate);
+    load();
+    for (int i = 0; i < 100; ++i) {
+        pusher->setLocalPosition(pusher->localPosition() + Vec3{0, 0, 0.05f});
+        steps(1);
+    }
+    EXPECT_NEAR(pusher->position().z, 2.0f, 1e-4f);
+    EXPECT_GT(crate->position().z, 2.4f);
+}
+
+// --- the character mover -----------------------------------------------------------------------
+
+TEST_F(PhysicsTest, TheCharacterSlidesAlongAWallMetAt45Degrees) {
+    GameObject* wall = object("wall", {0, 0, 5});
+    wall->setLocalRotation(eulerDegrees({0, 45, 0}));
+    box(wall, {30, 4, 0.5f});
+    GameObject* walker = object("walker", {0, 0, 0});
+    auto* mover = walker->addComponent<CharacterController>();
+    load();
+    steps(1);
+
+    const Vec3 normal = glm::normalize(Vec3{1, 0, 1});  // the wall's facing, away from the walker
+    auto depth = [&] { return glm::dot(walker->position() - Vec3{0, 0, 5}, normal); };
+    unsigned touched = 0;
+    for (int i = 0; i < 60; ++i) {
+        touched |= mover->move({0, 0, 0.2f});
+        // Never inside the wall: half its thickness plus the radius.
+        ASSERT_LE(depth(), -0.75f + 1e-3f) << "move " << i;
+    }
+    EXPECT_TRUE(touched & CharacterController::Sides);
+    // Free up to the wall, then half of every move goes along it (to -x) and half forward.
+    const float free = 5 - 0.75f * std::sqrt(2.0f);
+    const float along = (12 - free) * 0.5f;
+    EXPECT_NEAR(walker->position().x, -along, 0.05f);
+    EXPECT_NEAR(walker->position().z, free + along, 0.05f);
+}
+
+TEST_F(PhysicsTest, TheCharacterStopsAtAThinWallHoweverFarItMoves) {
+    GameObject* wall = object("wall", {0, 0, 3});
+    box(wall, {10, 4, 0.1f});
+    GameObject* walker = object("walker", {0, 0, 0});
+    auto* mover = walker->addComponent<CharacterController>();
+    load();
+    EXPECT_EQ(mover->move({0, 0, 50}), CharacterController::Sides);
+    EXPECT_NEAR(walker->position().z, 3 - 0.05f - 0.5f - mover->skinWidth, 1e-3f);
+}
+
+TEST_F(PhysicsTest, TheCharacterLandsOnTheGroundAndWalksOnIt) {
+    GameObject* ground = object("ground", {0, -0.5f, 0});
+    box(ground, {20, 1, 20});
+    GameObject* walker = object("walker", {0, 3, 0});
+    auto* mover = walker->addComponent<CharacterController>();
+    load();
+    mover->move({0, -5, 0});
+    EXPECT_TRUE(mover->isGrounded());
+    EXPECT_NEAR(walker->position().y, 1 + mover->skinWidth, 1e-3f);
+    mover->move({2, -0.1f, 1});
+    EXPECT_TRUE(mover->isGrounded());
+    EXPECT_NEAR(walker->position().x, 2, 1e-3f);
+    EXPECT_NEAR(walker->position().z, 1, 1e-3f);
+    EXPECT_NEAR(walker->position().y, 1 + mover->skinWidth, 1e-3f);
+}
+
+// --- terrain -----------------------------------------------------------------------------------
+
+class PhysicsTerrain : public PhysicsTest {
+protected:
+    Terrain* terrain(GameObject* o, int w, int l, float spacing, std::function<float(int, int)> h) {
+        auto* t = o->addComponent<Terrain>();
+        t->width = w;
+        t->length = l;
+        t->spacing = spacing;
+        for (int j = 0; j < l; ++j)
+            for (int i = 0; i < w; ++i) t->heights.push_back(h(i, j));
+        return t;
+    }
+    // The collider's height under (x, z), by a ray from high above.
+    float collisionHeight(float x, float z) {
+        auto hit = world().raycast({x, 100, z}, {x, -100, z});
+        EXPECT_TRUE(hit.has_value());
+        return hit ? hit->point.y : NAN;
+    }
+};
+
+TEST_F(PhysicsTerrain, SampleAgreesWithTheColliderBetweenGridPoints) {
+    GameObject* ground = object("ground", {10, 2, -5});
+    Terrain* t = terrain(ground, 9, 7, 2.5f, [](int i, int j) {
+        return 3 * std::sin(0.9f * static_cast<float>(i)) + 2 * std::cos(1.3f * static_cast<float>(j)) +
+               static_cast<float>((i * 7 + j * 13) % 5) * 0.4f;
+    });
+    load();
+    steps(1);
+    // Points all over the grid, none on a grid line.
+    for (int k = 0; k < 200; ++k) {
+        const float u = std::fmod(0.37f + 0.6180339f * static_cast<float>(k), 1.0f) * 8;
+        const float v = std::fmod(0.11f + 0.7548776f * static_cast<float>(k), 1.0f) * 6;
+        const float x = 10 + u * 2.5f, z = -5 + v * 2.5f;
+        EXPECT_NEAR(collisionHeight(x, z), 2 + t->sampleHeight(x, z), 1e-3f) << "at " << x << ", " << z;
+    }
+}
+
+TEST_F(PhysicsTerrain, SplitsEachCellAlongTheCollidersDiagonalNotBilinearly) {
+    GameObject* ground = object("ground", {0, 0, 0});
+    Terrain* t = terrain(ground, 2, 2, 1, [](int i, int j) { return i == 1 && j == 1 ? 4.0f : 0.0f; });
+    load();
+    steps(1);
+    struct Point { float x, z, height; };
+    const Point points[] = {
+        {0.25f, 0.25f, 0},      // first triangle: flat
+        {0.5f, 0.5f, 0},        // on the diagonal (bilinear would say 1)
+        {0.75f, 0.75f, 2},      // second triangle
+        {1.0f, 1.0f, 4},
+        {3.0f, 3.0f, 4},        // off the grid: the nearest edge
+        {-2.0f, 0.5f, 0},
+    };
+    for (const Point& p : points) {
+        EXPECT_NEAR(t->sampleHeight(p.x, p.z), p.height, 1e-5f) << p.x << ", " << p.z;
+        if (p.x > 0 && p.x < 1) {
+            EXPECT_NEAR(collisionHeight(p.x, p.z), p.height, 1e-3f);
+        }
+    }
+}
+
+TEST_F(PhysicsTerrain, TheActiveTerrainIsTheLastOneActivatedThatStillRuns) {
+    GameObject* first = object("first", {0, 0, 0});
+    Terrain* a = terrain(first, 2, 2, 1, [](int, int) { return 0.0f; });
+    GameObject* second = object("second", {0, 0, 0});
+    Terrain* b = terrain(second, 2, 2, 1, [](int, int) { return 1.0f; });
+    EXPECT_EQ(Terrain::active(), nullptr);  // not in a running scene yet
+    load();
+    EXPECT_EQ(Terrain::active(), b);
+    second->setActive(false);
+    EXPECT_EQ(Terrain::active(), a);
+    second->setActive(true);
+    EXPECT_EQ(Terrain::active(), b);
+    engine.setScene(nullptr);
+    EXPECT_EQ(Terrain::active(), nullptr);
+}
+
+TEST_F(PhysicsTerrain, AGridThatDoesNotAddUpIsASetUpFaultAndNoCollider) {
+    GameObject* ground = object("ground", {0, 0, 0});
+    Terrain* t = terrain(ground, 3, 3, 1, [](int, int) { return 1.0f; });
+    t->heights.pop_back();
+    const int faults = Log::setupFaultCount();
+    load();
+    steps(1);
+    EXPECT_EQ(Log::setupFaultCount(), faults + 1);
+    EXPECT_EQ(world().objectCount(), 0);
+    EXPECT_EQ(t->sampleHeight(1, 1), 0);
+}
+
+// --- repeatability -----------------------------------------------------------------------------
+
+struct Snapshot {
+    std::vector<Vec3> positions;
+    std::vector<std::string> events;
+};
+
+Snapshot pileUp() {
+    Engine engine;
+    engine.setPhysics(std::make_unique<PhysicsWorld>());
+    auto scene = std::make_unique<Scene>("pile", 0);
+    GameObject* ground = scene->addRoot("ground");
+    ground->setLocalPosition({0, -0.5f, 0});
+    ground->addComponent<BoxCollider>()->size = {30, 1, 30};
+    GameObject* zone = scene->addRoot("zone");
+    zone->setLocalPosition({0, 1, 0});
+    auto* trigger = zone->addComponent<BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = {3, 2, 3};
+    auto* log = zone->addComponent<ContactLog>();
+    std::vector<GameObject*> crates;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* c = scene->addRoot("crate" + std::to_string(i));
+        c->setLocalPosition({0.3f * static_cast<float>(i % 3), 2 + 1.2f * static_cast<float>(i),
+                             0.2f * static_cast<float>(i % 4)});
+        c->setLocalRotation(eulerDegrees({7.0f * static_cast<float>(i), 13.0f * static_cast<float>(i), 0}));
+        if (i % 2)
+            c->addComponent<BoxCollider>();
+        else
+            c->addComponent<SphereCollider>();
+        c->addComponent<Rigidbody>()->mass = 1 + static_cast<float>(i);
+        crates.push_back(c);
+    }
+    engine.setScene(std::move(scene));
+    for (int i = 0; i < 300; ++i) engine.frame(1 / 60.0f);
+    Snapshot s;
+    for (GameObject* c : crates) s.positions.push_back(c->position());
+    s.events = log->events;
+    return s;
+}
+
+TEST(PhysicsRepeat, TheSameSceneGivesTheSameResultsBitForBit) {
+    const Snapshot a = pileUp(), b = pileUp();
+    ASSERT_EQ(a.positions.size(), b.positions.size());
+    EXPECT_EQ(std::memcmp(a.positions.data(), b.positions.data(), a.positions.size() * sizeof(Vec3)), 0);
+    EXPECT_EQ(a.events, b.events);
+    EXPECT_FALSE(a.events.empty());
+}
+
+}  // namespace
+}  // namespace bv::test
