@@ -1,0 +1,135 @@
+// One frame of the gameplay scene with level 5 set up and running: the level play's own work (the
+// counter, the countdown text, the time-out test, the Back-key poll and the direction pointer),
+// and the whole engine frame around it. A replaced global operator new counts heap allocations;
+// once running, a frame must make none (the "allocs/frame" counter, an error when not 0).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "builtin_classes.h"
+#include "engine.h"
+#include "game_classes.h"
+#include "game_object.h"
+#include "level/level_manager.h"
+#include "level/look_at_behaviour.h"
+#include "level/missioncomplete.h"
+#include "log.h"
+#include "preferences_store.h"
+#include "prefs_store.h"
+#include "progress/progress_keys.h"
+#include "scene.h"
+#include "scene_file.h"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+
+void* allocate(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void release(void* p) noexcept { std::free(p); }
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// The gameplay scene from its file, level 5 started and its steering picked.
+struct Level5 {
+    bv::PrefsStore prefs;
+    bv::Engine engine;
+    bv::LevelManager* manager = nullptr;
+    bv::missioncomplete* outcome = nullptr;
+    bv::LookAtBehaviour* pointer = nullptr;
+
+    Level5() {
+        bv::registerEngineClasses();
+        bv::registerGameClasses();
+        bv::Log::setEcho(false);
+        bv::PreferencesStore::use(&prefs);
+        engine.setPrefs(&prefs);
+        bv::PreferencesStore::store(bv::keys::levels, 5);
+        std::string error;
+        auto scene = bv::readSceneFile(std::string(BINROVIA_SOURCE_DIR) + "/scenes/gameplay.json",
+                                       "gameplay", 5, error);
+        if (!scene) {
+            bv::Log::error(error);
+            std::abort();
+        }
+        engine.setScene(std::move(scene));
+        bv::GameObject* holder = engine.scene()->find("/gameplay/manager");
+        manager = holder->getComponent<bv::LevelManager>();
+        outcome = holder->getComponent<bv::missioncomplete>();
+        pointer = engine.scene()->find("/gameplay/truck/pointer")->getComponent<bv::LookAtBehaviour>();
+        engine.frame(kDt);
+        engine.frame(kDt);
+        manager->steering();
+        for (int i = 0; i < 120; ++i) frame();  // past every first-time allocation
+    }
+    ~Level5() { bv::PreferencesStore::use(nullptr); }
+
+    // One frame; the countdown is topped up long before it runs out, so every frame is a
+    // running one. The debug log keeps its capacity across clears.
+    void frame() {
+        if (manager->timeLeft < 10) manager->timeLeft = 250;
+        engine.frame(kDt);
+        bv::Log::clear();
+    }
+    // The level play's own per-frame steps, as the update phase calls them.
+    void ownWork() {
+        if (manager->timeLeft < 10) manager->timeLeft = 250;
+        manager->update();
+        outcome->update();
+        pointer->update();
+        bv::Log::clear();
+    }
+};
+
+template <class Step>
+void measure(benchmark::State& state, Level5& level, Step step) {
+    {
+        const long long probeBefore = gAllocations.load();
+        std::string probe(64, 'x');  // beyond the small-string buffer: one allocation
+        benchmark::DoNotOptimize(probe.data());
+        if (gAllocations.load() == probeBefore) {
+            state.SkipWithError("the allocation counter is not in use");
+            return;
+        }
+    }
+    const long long before = gAllocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        step(level);
+        ++frames;
+    }
+    const double allocs = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = allocs;
+    if (allocs != 0) state.SkipWithError("a running frame allocated on the heap");
+}
+
+void BM_Level5OwnWork(benchmark::State& state) {
+    Level5 level;
+    measure(state, level, [](Level5& l) { l.ownWork(); });
+}
+BENCHMARK(BM_Level5OwnWork);
+
+void BM_Level5EngineFrame(benchmark::State& state) {
+    Level5 level;
+    measure(state, level, [](Level5& l) { l.frame(); });
+}
+BENCHMARK(BM_Level5EngineFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
