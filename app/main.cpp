@@ -159,7 +159,23 @@ bool loadStart(Engine& engine, const fs::path& scenes, const std::optional<std::
 }
 
 std::atomic<bool> gSignalled{false};
-extern "C" void onSignal(int) { gSignalled = true; }
+void onSignal(int) { gSignalled = true; }
+
+// One game on one engine: the start scene, then the scripts or the frame loop. Returns the exit
+// status.
+int runGame(const Options& options, const std::vector<ConsoleScript>& scripts, PrefsStore& store) {
+    Engine engine;
+    engine.setPrefs(&store);
+    engine.random().seed(options.seed);
+    if (options.trace) installTrace(engine, &store);
+    if (!loadStart(engine, scenesFolder(options, scripts), options.scene)) return 2;
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    auto stop = [] { return gSignalled.load() || Application::quitRequested(); };
+    if (!scripts.empty()) return Console(engine, options.fps, stop).run(scripts);
+    runFrameLoop(engine, options.fps, options.frames, stop);
+    return 0;
+}
 
 }  // namespace
 
@@ -175,29 +191,11 @@ int main(int argc, char** argv) {
     registerGameClasses();
     registerConsoleClasses();
     Settings::use(Settings::load(options.settingsFile));
-
     // The store outlives the engine: components may store keys while their scene goes.
     auto store = PrefsStore::open(options.dataDir ? *options.dataDir / "prefs.sqlite3"
                                                   : PrefsStore::defaultFile());
     PreferencesStore::use(store.get());
-    int status = 2;
-    {
-        Engine engine;
-        engine.setPrefs(store.get());
-        engine.random().seed(options.seed);
-        if (options.trace) installTrace(engine, store.get());
-        if (loadStart(engine, scenesFolder(options, scripts), options.scene)) {
-            std::signal(SIGINT, onSignal);
-            std::signal(SIGTERM, onSignal);
-            auto stop = [] { return gSignalled.load() || Application::quitRequested(); };
-            if (scripts.empty()) {
-                runFrameLoop(engine, options.fps, options.frames, stop);
-                status = 0;
-            } else {
-                status = Console(engine, options.fps, stop).run(scripts);
-            }
-        }
-    }
+    int status = runGame(options, scripts, *store);
     store->flush();
     PreferencesStore::use(nullptr);
     return status;

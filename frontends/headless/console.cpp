@@ -41,7 +41,7 @@ void ConsoleSession::tapKey(std::string_view key) {
     tapped_.emplace_back(key);
 }
 
-Collider& ConsoleSession::scratchCollider(const std::string& tag) {
+Collider& ConsoleSession::scratchCollider(const std::string& tag, const GameObject& at) {
     auto& object = scratch_[tag];
     if (!object) {
         object = std::make_unique<GameObject>(tag.empty() ? "console collider"
@@ -49,6 +49,8 @@ Collider& ConsoleSession::scratchCollider(const std::string& tag) {
         object->setTag(tag);
         object->addComponent<Collider>();
     }
+    object->setPosition(at.position());
+    object->setRotation(at.rotation());
     return *object->getComponent<Collider>();
 }
 

@@ -46,7 +46,7 @@ void expectAds(ConsoleSession& s, Args args) {
     requireOneOf(args[1], kOps, "ad operation");
     auto want = parseWhole(args[2], "the call count", 0, 1'000'000'000);
     int got = AdService::instance().count(args[0], args[1]);
-    s.check(got == want, fmt::format("{} {} called {} times", args[0], args[1], want),
+    s.check(got == want, fmt::format("{} {} called {} time{}", args[0], args[1], want, want == 1 ? "" : "s"),
             std::to_string(got));
 }
 

@@ -135,14 +135,14 @@ void contactCommand(ConsoleSession& s, Args args, bool enter, std::string_view u
     auto dispatch = enter ? &Engine::dispatchTriggerEnter : &Engine::dispatchTriggerExit;
     GameObject& object = resolveObject(s.scene(), args[0]);
     if (args.size() == 2) {
-        dispatch(object, s.scratchCollider(args[1]));
+        dispatch(object, s.scratchCollider(args[1], object));
         return;
     }
     GameObject& other = resolveObject(s.scene(), args[2]);
     const Collider* otherCollider = other.getComponent<Collider>();
     if (!otherCollider) throw CommandError(fmt::format("{} has no Collider", other.path()));
     const Collider* objectCollider = object.getComponent<Collider>();
-    if (!objectCollider) objectCollider = &s.scratchCollider(object.tag());
+    if (!objectCollider) objectCollider = &s.scratchCollider(object.tag(), object);
     // Destroys wait for the end of a frame, so both sides outlive the first dispatch.
     dispatch(object, *otherCollider);
     dispatch(other, *objectCollider);

@@ -200,7 +200,7 @@ void expectLog(ConsoleSession& s, Args args, bool printed) {
                                                           lines.size(), inQuotes(lines.back()));
         s.check(got, fmt::format("log line {}", inQuotes(args[0])), gotText);
     } else {
-        s.check(!got, fmt::format("no log line {}", inQuotes(args[0])), "it was printed");
+        s.check(!got, fmt::format("no log line {}", inQuotes(args[0])), "that line printed");
     }
 }
 

@@ -42,8 +42,8 @@ public:
     void tapKey(std::string_view key);
 
     // A collider not in any scene standing for "a collider tagged TAG", kept for the run so that
-    // enter and leave see the same one.
-    Collider& scratchCollider(const std::string& tag);
+    // enter and leave see the same one; placed where `at` is, as a collider touching it would be.
+    Collider& scratchCollider(const std::string& tag, const GameObject& at);
 
     // --- reporting ---
     void setWhere(std::string where) { where_ = std::move(where); }

@@ -29,7 +29,7 @@ using ::testing::Not;
 
 namespace {
 
-struct Run {
+struct Outcome {
     int status = -1;
     std::string out, err;
 };
@@ -71,12 +71,12 @@ protected:
     }
 
     // The binary with `args`, on a fresh data folder of this test.
-    Run binrovia(const std::vector<std::string>& args) const {
+    Outcome binrovia(const std::vector<std::string>& args) const {
         std::string command = shellQuoted(BINROVIA_EXE);
         for (const auto& a : args) command += " " + shellQuoted(a);
         command += " >" + shellQuoted((dir_ / "out").string()) + " 2>" +
                    shellQuoted((dir_ / "err").string()) + " </dev/null";
-        Run r;
+        Outcome r;
         int raw = std::system(command.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         r.out = slurp(dir_ / "out");
@@ -85,7 +85,7 @@ protected:
     }
 
     // Runs `text` as a script over the fixture scenes.
-    Run console(const std::string& text, std::vector<std::string> extra = {}) const {
+    Outcome console(const std::string& text, std::vector<std::string> extra = {}) const {
         fs::path file = script("script.cfg", text);
         std::vector<std::string> args{"--headless", "--data-dir", (dir_ / "data").string(),
                                       "--scenes", fixtures(), "--exec", file.string()};
@@ -104,7 +104,7 @@ protected:
 // --- what a run reports ---
 
 TEST_F(ConsoleRun, FailedExpectationsAreReportedAndTheRunGoesOn) {
-    Run r = console(
+    Outcome r = console(
         "# line 1: a comment\n"
         "set levels 2\n"
         "expect key levels 2\n"
@@ -121,7 +121,7 @@ TEST_F(ConsoleRun, FailedExpectationsAreReportedAndTheRunGoesOn) {
 }
 
 TEST_F(ConsoleRun, AllPassingExitsZeroWithTheClosingLine) {
-    Run r = console("expect scene first\nframes 2\nexpect log \"root: start\"\n");
+    Outcome r = console("expect scene first\nframes 2\nexpect log \"root: start\"\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(linesOf(r.out).back(), "2 passed, 0 failed");
 }
@@ -153,7 +153,7 @@ TEST_F(ConsoleRun, ALineThatCannotBeRunEndsTheRunWithStatus2) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        Run r = console("expect scene first\n" + c.line + "\nexpect scene first\n");
+        Outcome r = console("expect scene first\n" + c.line + "\nexpect scene first\n");
         EXPECT_EQ(r.status, 2);
         EXPECT_THAT(r.err, HasSubstr(where(2) + ": "));
         EXPECT_THAT(r.err, HasSubstr(c.reason));
@@ -163,7 +163,7 @@ TEST_F(ConsoleRun, ALineThatCannotBeRunEndsTheRunWithStatus2) {
 }
 
 TEST_F(ConsoleRun, QuotedWordsKeepTheirSpaces) {
-    Run r = console(
+    Outcome r = console(
         "set \"Level 3 stars\" 2\n"
         "expect key \"Level 3 stars\" 2\n"
         "expect key Level 0\n"
@@ -178,7 +178,7 @@ TEST_F(ConsoleRun, QuotedWordsKeepTheirSpaces) {
 TEST_F(ConsoleRun, ScriptsRunInOrderOnOneGameAndCountTogether) {
     fs::path first = script("a.cfg", "set levels 4\nexpect key levels 4\n");
     fs::path second = script("b.cfg", "expect key levels 4\nexpect key levels 5\n");
-    Run r = binrovia({"--headless", "--data-dir", (dir_ / "data").string(), "--scenes", fixtures(),
+    Outcome r = binrovia({"--headless", "--data-dir", (dir_ / "data").string(), "--scenes", fixtures(),
                       "--exec", first.string(), "--exec", second.string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.out, HasSubstr(second.string() + ":2: expected key \"levels\" = 5, got 4"));
@@ -187,10 +187,10 @@ TEST_F(ConsoleRun, ScriptsRunInOrderOnOneGameAndCountTogether) {
 
 TEST_F(ConsoleRun, TheFirstScriptChoosesTheScenesFolder) {
     fs::path file = script("s.cfg", "#!scenes " + fixtures() + "\nexpect scene first\n");
-    Run r = binrovia({"--data-dir", (dir_ / "data").string(), "--exec", file.string()});
+    Outcome r = binrovia({"--data-dir", (dir_ / "data").string(), "--exec", file.string()});
     EXPECT_EQ(r.status, 0) << r.err;
     // Only the first may: a later one is refused before anything runs.
-    Run twice = binrovia({"--data-dir", (dir_ / "data").string(), "--exec", file.string(),
+    Outcome twice = binrovia({"--data-dir", (dir_ / "data").string(), "--exec", file.string(),
                           "--exec", file.string()});
     EXPECT_EQ(twice.status, 2);
     EXPECT_THAT(twice.err, HasSubstr(file.string() + ":1: only the first --exec script"));
@@ -198,13 +198,13 @@ TEST_F(ConsoleRun, TheFirstScriptChoosesTheScenesFolder) {
 
 TEST_F(ConsoleRun, StartsInTheSceneNamedOnTheCommandLine) {
     EXPECT_EQ(console("expect scene second\n", {"--scene", "second"}).status, 0);
-    Run r = console("expect scene second\n", {"--scene", "third"});
+    Outcome r = console("expect scene second\n", {"--scene", "third"});
     EXPECT_EQ(r.status, 2);
     EXPECT_THAT(r.err, HasSubstr("no scene named \"third\" in the build list"));
 }
 
 TEST_F(ConsoleRun, TraceShowsScenesDelayedCallsAndKeysWithFrameAndClock) {
-    Run r = console(
+    Outcome r = console(
         "frames 1\n"
         "call /first:ConsoleProbe later\n"
         "seconds 0.5\n"
@@ -220,7 +220,7 @@ TEST_F(ConsoleRun, TraceShowsScenesDelayedCallsAndKeysWithFrameAndClock) {
 
 TEST_F(ConsoleRun, KeysSetByAScriptAreInTheStoreOfTheNextRun) {
     EXPECT_EQ(console("set levels 6\n").status, 0);
-    Run r = console("expect key levels 6\n");
+    Outcome r = console("expect key levels 6\n");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(fs::exists(dir_ / "data" / "prefs.sqlite3"));
 }
@@ -244,7 +244,7 @@ TEST_F(ConsoleRun, BadCommandLinesGetOneLineAndStatus2) {
         SCOPED_TRACE(::testing::PrintToString(args));
         std::vector<std::string> all{"--data-dir", (dir_ / "data").string()};
         all.insert(all.end(), args.begin(), args.end());
-        Run r = binrovia(all);
+        Outcome r = binrovia(all);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(linesOf(r.err).size(), 1u) << r.err;
         EXPECT_THAT(r.err, HasSubstr("binrovia: "));
@@ -253,18 +253,18 @@ TEST_F(ConsoleRun, BadCommandLinesGetOneLineAndStatus2) {
 }
 
 TEST_F(ConsoleRun, HelpAndVersion) {
-    Run help = binrovia({"--help"});
+    Outcome help = binrovia({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"--headless", "--data-dir", "--seed", "--fps", "--frames", "--exec",
                                "--scene", "--scenes", "--settings", "--trace"})
         EXPECT_THAT(help.out, HasSubstr(option));
-    Run version = binrovia({"--version"});
+    Outcome version = binrovia({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_THAT(version.out, ::testing::MatchesRegex("binrovia [0-9]+\\.[0-9]+\\.[0-9]+\n"));
 }
 
 TEST_F(ConsoleRun, FramesRunsThatManyFramesAndStops) {
-    Run r = binrovia({"--headless", "--data-dir", (dir_ / "data").string(), "--scenes", fixtures(),
+    Outcome r = binrovia({"--headless", "--data-dir", (dir_ / "data").string(), "--scenes", fixtures(),
                       "--frames", "3", "--trace"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr("root: start\n"));
@@ -274,11 +274,11 @@ TEST_F(ConsoleRun, AStartSceneThatCannotBeReadEndsWithStatus2) {
     fs::create_directories(dir_ / "scenes");
     std::ofstream(dir_ / "scenes" / "build.json") << R"({"scenes": ["broken"]})";
     std::ofstream(dir_ / "scenes" / "broken.json") << "{\"objects\": [\n{\"name\": }\n]}";
-    Run r = binrovia({"--data-dir", (dir_ / "data").string(), "--scenes",
+    Outcome r = binrovia({"--data-dir", (dir_ / "data").string(), "--scenes",
                       (dir_ / "scenes").string(), "--frames", "1"});
     EXPECT_EQ(r.status, 2);
     EXPECT_THAT(r.err, HasSubstr("broken.json:2:"));
-    Run none = binrovia({"--data-dir", (dir_ / "data").string(), "--scenes", dir_.string(),
+    Outcome none = binrovia({"--data-dir", (dir_ / "data").string(), "--scenes", dir_.string(),
                          "--frames", "1"});
     EXPECT_EQ(none.status, 2);
     EXPECT_THAT(none.err, HasSubstr("build.json: cannot be read"));
