@@ -1,21 +1,209 @@
 #include "vehicle_controller.h"
 
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine.h"
+#include "game_object.h"
+#include "physics/bullet_convert.h"
+#include "physics/rigidbody.h"
+#include "raycast_vehicle.h"
+
 namespace bv {
 
 Ref<VehicleController> VehicleController::current_;
 
 void VehicleController::bind(Binding<VehicleController>& b) {
-    b.field("steeringWheelControl", &VehicleController::steeringWheelControl)
-        .field("useAccelerometerForSteer", &VehicleController::useAccelerometerForSteer)
-        .field("speed", &VehicleController::speed);
+    using V = VehicleController;
+    b.field("steeringWheelControl", &V::steeringWheelControl)
+        .field("useAccelerometerForSteer", &V::useAccelerometerForSteer)
+        .field("speed", &V::speed)
+        .field("throttle", &V::throttle)
+        .field("brake", &V::brake)
+        .field("reverse", &V::reverse)
+        .field("leftArrow", &V::leftArrow)
+        .field("rightArrow", &V::rightArrow)
+        .field("wheelAngle", &V::wheelAngle)
+        .field("tilt", &V::tilt)
+        .field("wheelPositions", &V::wheelPositions)
+        .field("wheelRadius", &V::wheelRadius)
+        .field("suspensionRestLength", &V::suspensionRestLength)
+        .field("suspensionStiffness", &V::suspensionStiffness)
+        .field("dampingCompression", &V::dampingCompression)
+        .field("dampingRelaxation", &V::dampingRelaxation)
+        .field("suspensionTravel", &V::suspensionTravel)
+        .field("frictionSlip", &V::frictionSlip)
+        .field("rollInfluence", &V::rollInfluence)
+        .field("maxSuspensionForce", &V::maxSuspensionForce)
+        .field("engineForce", &V::engineForce)
+        .field("gearRatios", &V::gearRatios)
+        .field("shiftSpeeds", &V::shiftSpeeds)
+        .field("reverseRatio", &V::reverseRatio)
+        .field("topSpeed", &V::topSpeed)
+        .field("reverseTopSpeed", &V::reverseTopSpeed)
+        .field("brakeForce", &V::brakeForce)
+        .field("engineBraking", &V::engineBraking)
+        .field("maxSteerAngle", &V::maxSteerAngle)
+        .field("steerAngleAtTopSpeed", &V::steerAngleAtTopSpeed)
+        .field("steerRate", &V::steerRate)
+        .field("rollingResistance", &V::rollingResistance)
+        .field("airDrag", &V::airDrag)
+        .field("wheels", &V::wheels)
+        .field("gear", &V::gear, Access::Private)
+        .field("steer", &V::steer, Access::Private);
 }
 
 VehicleController* VehicleController::current() { return current_.get(); }
+
+// The world drops the vehicle on its own once this controller has stopped running.
+VehicleController::~VehicleController() = default;
 
 void VehicleController::onEnable() { current_ = this; }
 
 void VehicleController::onDisable() {
     if (current_.get() == this) current_ = nullptr;
+    dropVehicle();
+}
+
+void VehicleController::dropVehicle() {
+    if (world_ && world_ == PhysicsWorld::of(*this)) world_->removeAction(action_);
+    world_ = nullptr;
+    vehicle_ = nullptr;
+    action_ = 0;
+}
+
+RaycastVehicle* VehicleController::vehicle() {
+    PhysicsWorld* world = PhysicsWorld::of(*this);
+    if (!world) return nullptr;
+    world->sync();
+    Rigidbody* rb = gameObject()->getComponent<Rigidbody>();
+    btRigidBody* body = rb && rb->running() ? rb->body() : nullptr;
+    if (!body) {
+        setupFault("Rigidbody", "the truck needs a running Rigidbody and a collider on its object");
+        dropVehicle();
+        return nullptr;
+    }
+    if (vehicle_ && world_ == world && world->hasAction(action_) && vehicle_->chassis() == body)
+        return vehicle_;
+    dropVehicle();
+    if (wheelPositions.size() != 4) {
+        setupFault("wheelPositions", "expected 4 wheel positions: front left, front right, rear left, rear right");
+        return nullptr;
+    }
+    auto made = std::make_unique<RaycastVehicle>(*world, *this, *rb);
+    vehicle_ = made.get();
+    world_ = world;
+    action_ = world->addAction(*this, std::move(made));
+    return vehicle_;
+}
+
+VehicleController::Drive VehicleController::readInputs() const {
+    auto unit = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+    auto signedUnit = [](float v) { return std::clamp(v, -1.0f, 1.0f); };
+    const Input& keys = engine().input();
+    const bool up = keys.keyHeld("Up") || keys.keyHeld("W");
+    const bool down = keys.keyHeld("Down") || keys.keyHeld("S");
+    const bool left = keys.keyHeld("Left") || keys.keyHeld("A");
+    const bool right = keys.keyHeld("Right") || keys.keyHeld("D");
+
+    Drive d{unit(throttle), unit(brake), reverse, 0};
+    if (up && down) {
+        d = Drive{0, 1, reverse, 0};
+    } else if (up) {
+        // Moving backwards, the key brakes first.
+        d = speed < -1 ? Drive{0, 1, true, 0} : Drive{1, 0, false, 0};
+    } else if (down) {
+        d = speed > 1 ? Drive{0, 1, false, 0} : Drive{1, 0, true, 0};
+    }
+
+    const float keySteer = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+    if (steeringWheelControl)
+        d.steer = left || right ? keySteer : signedUnit(wheelAngle);
+    else if (useAccelerometerForSteer)
+        d.steer = signedUnit(tilt);
+    else
+        d.steer = std::max(unit(rightArrow), right ? 1.0f : 0.0f) -
+                  std::max(unit(leftArrow), left ? 1.0f : 0.0f);
+    return d;
+}
+
+void VehicleController::shiftGear(bool reverseGear) {
+    if (reverseGear) {
+        gear = -1;
+        return;
+    }
+    const int forwardGears = static_cast<int>(gearRatios.size());
+    gear = std::clamp(gear, 1, std::max(forwardGears, 1));
+    // Up above the gear's shift speed, down 4 km/h below the one beneath it.
+    while (gear < forwardGears && static_cast<size_t>(gear - 1) < shiftSpeeds.size() &&
+           speed > shiftSpeeds[static_cast<size_t>(gear - 1)])
+        ++gear;
+    while (gear > 1 && static_cast<size_t>(gear - 2) < shiftSpeeds.size() &&
+           speed < shiftSpeeds[static_cast<size_t>(gear - 2)] - 4)
+        --gear;
+}
+
+void VehicleController::fixedUpdate() {
+    RaycastVehicle* v = vehicle();
+    if (!v) return;
+    btRigidBody& body = *v->chassis();
+    // A sleeping chassis ignores the engine.
+    if (body.getActivationState() != DISABLE_DEACTIVATION) body.forceActivationState(DISABLE_DEACTIVATION);
+    const float dt = engine().time().fixedDeltaTime;
+    const Drive d = readInputs();
+
+    // Steering: a rack that travels at steerRate, its lock narrowing with speed.
+    const float travel = std::max(steerRate, 0.0f) * dt;
+    steer = std::clamp(d.steer, steer - travel, steer + travel);
+    const float share = topSpeed > 0 ? std::min(std::fabs(speed) / topSpeed, 1.0f) : 1.0f;
+    const float lock = maxSteerAngle + (steerAngleAtTopSpeed - maxSteerAngle) * share;
+    const float steerRadians = glm::radians(steer * lock);
+
+    // Engine and brakes. Bullet ignores the brake while an engine force is applied, so only one
+    // of them acts at a time.
+    shiftGear(d.reverse);
+    const float direction = d.reverse ? -1.0f : 1.0f;
+    float drive = 0, brakeNow = 0;
+    if (d.brake > 0) {
+        brakeNow = d.brake * brakeForce;
+    } else if (d.throttle > 0) {
+        if (direction * speed < -1) {
+            brakeNow = d.throttle * brakeForce;  // still rolling the other way
+        } else {
+            const float limit = d.reverse ? reverseTopSpeed : topSpeed;
+            const float taper = std::clamp((limit - direction * speed) / 5.0f, 0.0f, 1.0f);
+            const float ratio = d.reverse ? reverseRatio
+                                          : (gearRatios.empty() ? 1.0f : gearRatios[static_cast<size_t>(gear - 1)]);
+            drive = direction * d.throttle * engineForce * ratio * taper;
+        }
+    } else {
+        brakeNow = engineBraking;
+    }
+    if (drive != 0) brakeNow = 0;
+    v->setControls(drive, brakeNow, steerRadians, dt);
+
+    // Bullet's wheels have no rolling resistance; add it and the air's drag.
+    const btVector3 velocity = body.getLinearVelocity();
+    const float s = velocity.length();
+    if (s > 1e-3f && v->onGround()) {
+        const float mass = body.getInvMass() > 0 ? 1.0f / body.getInvMass() : 0.0f;
+        const float resist = rollingResistance * mass * 9.81f * std::min(s / 0.5f, 1.0f) + airDrag * s * s;
+        body.applyCentralForce(-velocity / s * resist);
+    }
+}
+
+void VehicleController::afterStep(const RaycastVehicle& v) {
+    speed = v.forwardSpeedKmh();
+    const int n = std::min(static_cast<int>(wheels.size()), v.wheelCount());
+    for (int i = 0; i < n; ++i) {
+        GameObject* w = wheels[static_cast<size_t>(i)].get();
+        if (!w) continue;
+        const Pose p = v.wheelPose(i);
+        w->setPosition(p.position);
+        w->setRotation(p.rotation);
+    }
 }
 
 }  // namespace bv

@@ -1,0 +1,103 @@
+#include "raycast_vehicle.h"
+
+#include <algorithm>
+
+#include "game_object.h"
+#include "physics/bullet_convert.h"
+#include "physics/physics_world.h"
+#include "physics/rigidbody.h"
+#include "vehicle_controller.h"
+
+namespace bv {
+using physics::toBt;
+using physics::toQuat;
+using physics::toVec3;
+
+void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
+                              btVehicleRaycasterResult& result) {
+    auto hit = world_.raycast(toVec3(from), toVec3(to), truck_);
+    if (!hit) return nullptr;
+    result.m_hitPointInWorld = toBt(hit->point);
+    result.m_hitNormalInWorld = toBt(hit->normal);
+    result.m_distFraction = hit->fraction;
+    // Any non-null answer: the vehicle takes the ground as fixed.
+    return this;
+}
+
+namespace {
+btRaycastVehicle::btVehicleTuning tuningOf(const VehicleController& c) {
+    btRaycastVehicle::btVehicleTuning t;
+    t.m_suspensionStiffness = c.suspensionStiffness;
+    t.m_suspensionCompression = c.dampingCompression;
+    t.m_suspensionDamping = c.dampingRelaxation;
+    t.m_maxSuspensionTravelCm = c.suspensionTravel * 100;
+    t.m_frictionSlip = c.frictionSlip;
+    t.m_maxSuspensionForce = c.maxSuspensionForce;
+    return t;
+}
+}  // namespace
+
+RaycastVehicle::RaycastVehicle(PhysicsWorld& world, VehicleController& owner, Rigidbody& chassis)
+    : raycaster_(world, chassis.gameObject()),
+      chassis_(chassis.body()),
+      vehicle_(tuningOf(owner), chassis_, &raycaster_),
+      owner_(&owner),
+      rigidbody_(&chassis) {
+    // Y up, Z forward (Bullet's default is Z up). The axle must be forward × up, or a positive
+    // engine force drives backwards.
+    vehicle_.setCoordinateSystem(0, 1, 2);
+    const btVector3 down(0, -1, 0), axle = btVector3(0, 0, 1).cross(btVector3(0, 1, 0));
+    const btRaycastVehicle::btVehicleTuning tuning = tuningOf(owner);
+    for (size_t i = 0; i < owner.wheelPositions.size(); ++i) {
+        btWheelInfo& w = vehicle_.addWheel(toBt(owner.wheelPositions[i]), down, axle,
+                                           owner.suspensionRestLength, owner.wheelRadius, tuning, i < 2);
+        w.m_rollInfluence = owner.rollInfluence;
+    }
+}
+
+bool RaycastVehicle::valid() const {
+    const Rigidbody* rb = rigidbody_.get();
+    return owner_ && rb && rb->body() == chassis_;
+}
+
+void RaycastVehicle::setControls(float drivePerWheel, float brakePerWheel, float steerRadians, float dt) {
+    if (!valid()) return;
+    for (int i = 0; i < vehicle_.getNumWheels(); ++i) {
+        const bool front = i < 2;
+        vehicle_.setSteeringValue(front ? steerRadians : 0, i);
+        vehicle_.applyEngineForce(front ? 0 : drivePerWheel, i);
+        // Bullet's brake is the largest rolling-friction impulse of one step.
+        vehicle_.setBrake(brakePerWheel * dt, i);
+    }
+}
+
+float RaycastVehicle::forwardSpeedKmh() const {
+    if (!valid()) return 0;
+    const btMatrix3x3& basis = chassis_->getWorldTransform().getBasis();
+    const btVector3 forward(basis[0][2], basis[1][2], basis[2][2]);
+    return 3.6f * forward.dot(chassis_->getLinearVelocity());
+}
+
+Pose RaycastVehicle::wheelPose(int i) const {
+    const btWheelInfo& w = vehicle_.getWheelInfo(i);
+    const btVector3 at = w.m_raycastInfo.m_hardPointWS +
+                         w.m_raycastInfo.m_wheelDirectionWS * w.m_raycastInfo.m_suspensionLength;
+    const Quat body = toQuat(chassis_->getWorldTransform().getRotation());
+    // Steered about the truck's up axis, rolled about the axle (+X).
+    const Quat turn = glm::angleAxis(w.m_steering, Vec3{0, 1, 0}) * glm::angleAxis(w.m_rotation, Vec3{1, 0, 0});
+    return Pose{toVec3(at), body * turn};
+}
+
+bool RaycastVehicle::onGround() const {
+    for (int i = 0; i < vehicle_.getNumWheels(); ++i)
+        if (vehicle_.getWheelInfo(i).m_raycastInfo.m_isInContact) return true;
+    return false;
+}
+
+void RaycastVehicle::updateAction(btCollisionWorld*, btScalar dt) {
+    if (!valid()) return;
+    vehicle_.updateVehicle(dt);
+    owner_->afterStep(*this);
+}
+
+}  // namespace bv

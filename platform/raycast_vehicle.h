@@ -1,0 +1,55 @@
+#pragma once
+// The truck's Bullet raycast vehicle, as an action the physics world steps after integration.
+// Its wheel rays skip the truck's own colliders and every trigger. Built from a
+// VehicleController's fields on that controller's Rigidbody; it does nothing once the body is
+// gone or remade (the controller then builds a new one).
+#include <btBulletDynamicsCommon.h>
+
+#include "maths.h"
+#include "physics/shape_collider.h"
+#include "ref.h"
+
+namespace bv {
+
+class PhysicsWorld;
+class Rigidbody;
+class VehicleController;
+
+class WheelRaycaster : public btVehicleRaycaster {
+public:
+    WheelRaycaster(PhysicsWorld& world, const GameObject* truck) : world_(world), truck_(truck) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+
+private:
+    PhysicsWorld& world_;
+    const GameObject* truck_;
+};
+
+class RaycastVehicle : public btActionInterface {
+public:
+    RaycastVehicle(PhysicsWorld& world, VehicleController& owner, Rigidbody& chassis);
+
+    btRigidBody* chassis() const { return chassis_; }
+    // Engine force per driven wheel (N, negative backwards), brake per wheel (N) and the front
+    // wheels' steering angle (radians, positive right) for the coming step.
+    void setControls(float drivePerWheel, float brakePerWheel, float steerRadians, float dt);
+    // Velocity along the chassis' forward axis, km/h.
+    float forwardSpeedKmh() const;
+    int wheelCount() const { return vehicle_.getNumWheels(); }
+    Pose wheelPose(int i) const;
+    bool onGround() const;
+
+    void updateAction(btCollisionWorld* world, btScalar dt) override;
+    void debugDraw(btIDebugDraw*) override {}
+
+private:
+    bool valid() const;
+
+    WheelRaycaster raycaster_;
+    btRigidBody* chassis_;
+    btRaycastVehicle vehicle_;
+    Ref<VehicleController> owner_;
+    Ref<Rigidbody> rigidbody_;
+};
+
+}  // namespace bv
