@@ -71,8 +71,8 @@ protected:
     }
 
     // The binary with `args`, on a fresh data folder of this test.
-    Outcome binrovia(const std::vector<std::string>& args) const {
-        std::string command = shellQuoted(BINROVIA_EXE);
+    Outcome binrovia(const std::vector<std::string>& args, const std::string& env = {}) const {
+        std::string command = env + " " + shellQuoted(BINROVIA_EXE);
         for (const auto& a : args) command += " " + shellQuoted(a);
         command += " >" + shellQuoted((dir_ / "out").string()) + " 2>" +
                    shellQuoted((dir_ / "err").string()) + " </dev/null";
@@ -194,6 +194,16 @@ TEST_F(ConsoleRun, TheFirstScriptChoosesTheScenesFolder) {
                           "--exec", file.string()});
     EXPECT_EQ(twice.status, 2);
     EXPECT_THAT(twice.err, HasSubstr(file.string() + ":1: only the first --exec script"));
+    // Without one, $BINROVIA_SCENES; --scenes wins over both.
+    fs::path plain = script("p.cfg", "expect scene first\n");
+    EXPECT_EQ(binrovia({"--data-dir", (dir_ / "data").string(), "--exec", plain.string()},
+                       "BINROVIA_SCENES=" + shellQuoted(fixtures()))
+                  .status,
+              0);
+    Outcome elsewhere = binrovia(
+        {"--data-dir", (dir_ / "data").string(), "--scenes", dir_.string(), "--exec", file.string()});
+    EXPECT_EQ(elsewhere.status, 2);
+    EXPECT_THAT(elsewhere.err, HasSubstr("build.json: cannot be read"));
 }
 
 TEST_F(ConsoleRun, StartsInTheSceneNamedOnTheCommandLine) {
@@ -264,10 +274,16 @@ TEST_F(ConsoleRun, HelpAndVersion) {
 }
 
 TEST_F(ConsoleRun, FramesRunsThatManyFramesAndStops) {
-    Outcome r = binrovia({"--headless", "--data-dir", (dir_ / "data").string(), "--scenes", fixtures(),
-                      "--frames", "3", "--trace"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_THAT(r.out, HasSubstr("root: start\n"));
+    // Start steps run in the first frame: none with 0 frames, once with 3.
+    Outcome none = binrovia({"--headless", "--data-dir", (dir_ / "data").string(), "--scenes",
+                             fixtures(), "--frames", "0"});
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.out, "");
+    Outcome three = binrovia({"--headless", "--data-dir", (dir_ / "data").string(), "--scenes",
+                              fixtures(), "--frames", "3"});
+    EXPECT_EQ(three.status, 0) << three.err;
+    EXPECT_THAT(three.out, ::testing::StartsWith("root: start\n"));
+    EXPECT_EQ(linesOf(three.out).size(), 6u) << three.out;  // the six probes of the scene
 }
 
 TEST_F(ConsoleRun, AStartSceneThatCannotBeReadEndsWithStatus2) {
