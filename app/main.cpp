@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "application.h"
 #include "builtin_classes.h"
@@ -67,10 +67,11 @@ CLI::Validator wholeNumber(T min, T max) {
 // Fills `o`; returns an exit status when the program should end now (--help, --version, an
 // error: one line on stderr, status 2).
 std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
-    CLI::App app{"Binrovia: drive a garbage truck through town against the clock.\n"
-                 "Runs the game headless from the first scene of the build list, or runs console "
-                 "scripts (--exec) and reports their expectations.",
-                 "binrovia"};
+    CLI::App app{
+        "Binrovia: drive a garbage truck through town against the clock.\n"
+        "Runs the game headless from the first scene of the build list, or runs console "
+        "scripts (--exec) and reports their expectations.",
+        "binrovia"};
     app.set_version_flag("--version", fmt::format("binrovia {}", BINROVIA_VERSION));
     app.add_flag("--headless", o.headless, "Run without a window (the only front end built yet)");
     app.add_option("--data-dir", o.dataDir,
@@ -133,9 +134,10 @@ bool readScripts(const std::vector<fs::path>& files, std::vector<ConsoleScript>&
             return false;
         }
         if (script.scenesDir && !scripts.empty()) {
-            Log::error(fmt::format("{}:{}: only the first --exec script can choose the scenes "
-                                   "folder",
-                                   file.string(), script.scenesDirLine));
+            Log::error(
+                fmt::format("{}:{}: only the first --exec script can choose the scenes "
+                            "folder",
+                            file.string(), script.scenesDirLine));
             return false;
         }
         scripts.push_back(std::move(script));
@@ -159,7 +161,9 @@ bool loadStart(Engine& engine, const fs::path& scenes, const std::optional<std::
 }
 
 std::atomic<bool> gSignalled{false};
-void onSignal(int) { gSignalled = true; }
+void onSignal(int) {
+    gSignalled = true;
+}
 
 // One game on one engine: the start scene, then the scripts or the frame loop. Returns the exit
 // status.

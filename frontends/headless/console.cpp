@@ -13,7 +13,10 @@
 namespace bv {
 
 ConsoleSession::ConsoleSession(Engine& engine, int fps, std::function<bool()> stop)
-    : engine_(engine), fps_(fps), frameDelta_(1.0f / static_cast<float>(fps)), stop_(std::move(stop)) {}
+    : engine_(engine),
+      fps_(fps),
+      frameDelta_(1.0f / static_cast<float>(fps)),
+      stop_(std::move(stop)) {}
 
 ConsoleSession::~ConsoleSession() = default;
 
@@ -66,8 +69,7 @@ void ConsoleSession::check(bool ok, std::string_view expected, std::string_view 
 }
 
 void requireArgs(Args args, size_t min, size_t max, std::string_view usage) {
-    if (args.size() < min || args.size() > max)
-        throw CommandError(fmt::format("usage: {}", usage));
+    if (args.size() < min || args.size() > max) throw CommandError(fmt::format("usage: {}", usage));
 }
 
 Console::Console(Engine& engine, int fps, std::function<bool()> stop)
@@ -75,8 +77,12 @@ Console::Console(Engine& engine, int fps, std::function<bool()> stop)
 
 Console::~Console() = default;
 
-int Console::passed() const { return session_->passed(); }
-int Console::failed() const { return session_->failed(); }
+int Console::passed() const {
+    return session_->passed();
+}
+int Console::failed() const {
+    return session_->failed();
+}
 
 int Console::run(const std::vector<ConsoleScript>& scripts) {
     for (const auto& script : scripts) {

@@ -14,7 +14,7 @@ class Engine;
 class ConsoleSession;
 
 class Console {
-public:
+  public:
     // `fps` sets the frame delta (1/fps s); `stop` is asked after every frame (the game quit, a
     // signal) and may be empty.
     Console(Engine& engine, int fps, std::function<bool()> stop = {});
@@ -30,7 +30,7 @@ public:
     int passed() const;
     int failed() const;
 
-private:
+  private:
     // Prints the closing line; returns 0 or 1.
     int close() const;
     std::unique_ptr<ConsoleSession> session_;

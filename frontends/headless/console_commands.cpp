@@ -66,8 +66,7 @@ void callCommand(ConsoleSession& s, Args args) {
         throw CommandError(fmt::format("{}.{} takes a whole number: call {} {} N",
                                        target.className(), op->name, args[0], op->name));
     if (!op->takesInt && args.size() == 3)
-        throw CommandError(
-            fmt::format("{}.{} takes no argument", target.className(), op->name));
+        throw CommandError(fmt::format("{}.{} takes no argument", target.className(), op->name));
     int arg = 0;
     if (op->takesInt)
         arg = static_cast<int>(parseWhole(args[2], "the argument", std::numeric_limits<int>::min(),
@@ -85,23 +84,26 @@ std::string whyNot(GameObject& object, std::string_view what) {
                            object.path());
     if (!widget->enabled())
         return fmt::format("the {} on {} is not running: it is disabled", what, object.path());
-    return {};
+    return fmt::format("the {} on {} is not running", what, object.path());
 }
 
 void clickCommand(ConsoleSession& s, Args args) {
     requireArgs(args, 1, 1, "click OBJECT");
     GameObject& object = resolveObject(s.scene(), args[0]);
     if (ui::click(object)) return;
-    std::string why = whyNot<Button>(object, "Button");
-    if (why.empty()) why = fmt::format("the Button on {} is not interactable", object.path());
-    throw CommandError("cannot click: " + why);
+    auto* button = object.getComponent<Button>();
+    if (button && button->running() && !button->interactable)
+        throw CommandError(
+            fmt::format("cannot click: the Button on {} is not interactable", object.path()));
+    throw CommandError("cannot click: " + whyNot<Button>(object, "Button"));
 }
 
 void toggleCommand(ConsoleSession& s, Args args) {
     requireArgs(args, 2, 2, "toggle OBJECT on|off");
     GameObject& object = resolveObject(s.scene(), args[0]);
     bool on = parseOnOff(args[1], "the toggle's value");
-    if (!ui::toggle(object, on)) throw CommandError("cannot toggle: " + whyNot<Toggle>(object, "Toggle"));
+    if (!ui::toggle(object, on))
+        throw CommandError("cannot toggle: " + whyNot<Toggle>(object, "Toggle"));
 }
 
 void pointerCommand(ConsoleSession& s, Args args) {
@@ -174,12 +176,12 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"scene", sceneCommand},     {"frames", framesCommand}, {"seconds", secondsCommand},
-    {"set", setCommand},         {"call", callCommand},     {"click", clickCommand},
-    {"toggle", toggleCommand},   {"pointer", pointerCommand}, {"key", keyCommand},
-    {"active", activeCommand},   {"enter", enterCommand},   {"leave", leaveCommand},
-    {"ready", readyCommand},     {"expect", expectCommand}, {"log", logCommand},
-    {"ads", adsCommand},         {"dump", dumpCommand},
+    {"scene", sceneCommand},   {"frames", framesCommand},   {"seconds", secondsCommand},
+    {"set", setCommand},       {"call", callCommand},       {"click", clickCommand},
+    {"toggle", toggleCommand}, {"pointer", pointerCommand}, {"key", keyCommand},
+    {"active", activeCommand}, {"enter", enterCommand},     {"leave", leaveCommand},
+    {"ready", readyCommand},   {"expect", expectCommand},   {"log", logCommand},
+    {"ads", adsCommand},       {"dump", dumpCommand},
 };
 
 }  // namespace
@@ -191,7 +193,8 @@ void runCommand(ConsoleSession& session, const std::vector<std::string>& words) 
             return;
         }
     std::string names;
-    for (const auto& command : kCommands) names += (names.empty() ? "" : ", ") + std::string(command.name);
+    for (const auto& command : kCommands)
+        names += (names.empty() ? "" : ", ") + std::string(command.name);
     throw CommandError(fmt::format("unknown command {} (commands: {})", inQuotes(words[0]), names));
 }
 

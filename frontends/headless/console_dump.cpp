@@ -17,7 +17,8 @@ namespace {
 void dumpKeys(ConsoleSession& s) {
     auto entries = s.prefs().entries();
     fmt::print(s.out(), "keys ({}):\n", entries.size());
-    for (const auto& [key, value] : entries) fmt::print(s.out(), "  {} = {}\n", inQuotes(key), value);
+    for (const auto& [key, value] : entries)
+        fmt::print(s.out(), "  {} = {}\n", inQuotes(key), value);
 }
 
 // One line per component: its class, what a person looks for first, and whether it runs.

@@ -19,7 +19,9 @@
 namespace bv {
 namespace {
 
-std::string yesNo(bool b) { return b ? "yes" : "no"; }
+std::string yesNo(bool b) {
+    return b ? "yes" : "no";
+}
 
 void expectKey(ConsoleSession& s, Args args) {
     requireArgs(args, 2, 2, "expect key KEY VALUE");
@@ -99,8 +101,8 @@ bool fieldMatches(const FieldInfo& field, const Component& c, int index, const s
         got = field.text(c);
         auto w = numbersIn(want), g = numbersIn(got);
         if (w.size() != g.size())
-            throw CommandError(fmt::format("{} is a {} of {} numbers: quote them, \"{}\"", field.name,
-                                           type, g.size(), got));
+            throw CommandError(fmt::format("{} is a {} of {} numbers: quote them, \"{}\"",
+                                           field.name, type, g.size(), got));
         for (size_t i = 0; i < w.size(); ++i) {
             double d = w[i] - g[i];
             if (type == "rotation") d = std::remainder(d, 360.0);  // 0 and 360 are one angle
@@ -124,18 +126,20 @@ void expectField(ConsoleSession& s, Args args) {
     std::string name = args[1];
     int index = -1;
     if (auto open = name.find('['); open != std::string::npos && name.back() == ']') {
-        index = static_cast<int>(parseWhole(std::string_view(name).substr(open + 1, name.size() - open - 2),
-                                            "the index", 0, 1'000'000));
+        index = static_cast<int>(
+            parseWhole(std::string_view(name).substr(open + 1, name.size() - open - 2), "the index",
+                       0, 1'000'000));
         name.resize(open);
     }
     const FieldInfo* field = target.classInfo().field(name);
     if (!field) {
         std::string names;
         for (auto& f : target.classInfo().fields()) names += (names.empty() ? "" : ", ") + f.name;
-        throw CommandError(fmt::format("{} has no field \"{}\" (its fields: {})", target.className(),
-                                       name, names.empty() ? "none" : names));
+        throw CommandError(fmt::format("{} has no field \"{}\" (its fields: {})",
+                                       target.className(), name, names.empty() ? "none" : names));
     }
-    if (index >= 0 && !(field->typeName.starts_with("list of ") && isReferenceType(field->typeName)))
+    if (index >= 0 &&
+        !(field->typeName.starts_with("list of ") && isReferenceType(field->typeName)))
         throw CommandError(fmt::format("{}[I] needs a list of references; {} is a {}", name, name,
                                        field->typeName));
     std::string got;
@@ -167,9 +171,10 @@ void expectPosition(ConsoleSession& s, Args args) {
     double tolerance = args.size() == 5 ? parseNumber(args[4], "the tolerance") : 0.01;
     Vec3 got = object.position();
     double away = glm::length(got - want);
-    s.check(away <= tolerance,
-            fmt::format("{} at {} (within {})", object.path(), vectorText(want), numberText(tolerance)),
-            fmt::format("{} ({} away)", vectorText(got), numberText(away)));
+    s.check(
+        away <= tolerance,
+        fmt::format("{} at {} (within {})", object.path(), vectorText(want), numberText(tolerance)),
+        fmt::format("{} ({} away)", vectorText(got), numberText(away)));
 }
 
 void expectFacing(ConsoleSession& s, Args args) {

@@ -44,7 +44,9 @@ void ConsoleProbe::logLine(std::string_view what) const {
     Log::debug(label + ": " + std::string(what));
 }
 
-void ConsoleProbe::start() { logLine("start"); }
+void ConsoleProbe::start() {
+    logLine("start");
+}
 void ConsoleProbe::update() {
     ++updates_;
     const Input& input = engine().input();
@@ -66,27 +68,47 @@ void ConsoleProbe::onTriggerExit(const Collider& other) {
     logLine("leave " + lastTag_);
 }
 
-void ConsoleProbe::onPointerDown() { logLine("pointer down"); }
-void ConsoleProbe::onPointerUp() { logLine("pointer up"); }
+void ConsoleProbe::onPointerDown() {
+    logLine("pointer down");
+}
+void ConsoleProbe::onPointerUp() {
+    logLine("pointer up");
+}
 
 void ConsoleProbe::bump() {
     ++count_;
     logLine("bump " + std::to_string(count_));
 }
 
-void ConsoleProbe::add(int n) { count_ += n; }
-void ConsoleProbe::say() { logLine("say"); }
-void ConsoleProbe::later() { invoke("say", delay); }
-void ConsoleProbe::store() { PreferencesStore::store(key, count_); }
-void ConsoleProbe::gotoscene() { engine().requestScene(nextScene); }
-void ConsoleProbe::timescale(int percent) { engine().setTimeScale(static_cast<float>(percent) / 100); }
-void ConsoleProbe::volume(int percent) { engine().setVolume(static_cast<float>(percent) / 100); }
+void ConsoleProbe::add(int n) {
+    count_ += n;
+}
+void ConsoleProbe::say() {
+    logLine("say");
+}
+void ConsoleProbe::later() {
+    invoke("say", delay);
+}
+void ConsoleProbe::store() {
+    PreferencesStore::store(key, count_);
+}
+void ConsoleProbe::gotoscene() {
+    engine().requestScene(nextScene);
+}
+void ConsoleProbe::timescale(int percent) {
+    engine().setTimeScale(static_cast<float>(percent) / 100);
+}
+void ConsoleProbe::volume(int percent) {
+    engine().setVolume(static_cast<float>(percent) / 100);
+}
 
 void ConsoleProbe::interstitial() {
     const auto& banner = BannerAdNetwork::instance();
     if (banner.interstitialReady()) banner.showInterstitial();
 }
 
-void registerConsoleClasses() { ClassRegistry::instance().add<ConsoleProbe>(); }
+void registerConsoleClasses() {
+    ClassRegistry::instance().add<ConsoleProbe>();
+}
 
 }  // namespace bv

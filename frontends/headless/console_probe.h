@@ -15,7 +15,7 @@
 namespace bv {
 
 class ConsoleProbe : public Component {
-public:
+  public:
     static constexpr const char* kClassName = "ConsoleProbe";
     static void bind(Binding<ConsoleProbe>& b);
 
@@ -27,15 +27,15 @@ public:
     void onPointerUp() override;
 
     // Operations.
-    void bump();            // count + 1, logged
-    void add(int n);        // count + n
-    void say();             // logs "LABEL: say"
-    void later();           // say, after `delay` s of game time
-    void store();           // stores count under `key`
-    void gotoscene();       // requests the scene `nextScene`
+    void bump();       // count + 1, logged
+    void add(int n);   // count + n
+    void say();        // logs "LABEL: say"
+    void later();      // say, after `delay` s of game time
+    void store();      // stores count under `key`
+    void gotoscene();  // requests the scene `nextScene`
     void timescale(int percent);
     void volume(int percent);
-    void interstitial();    // shows the banner network's interstitial when it reports one ready
+    void interstitial();  // shows the banner network's interstitial when it reports one ready
 
     // Set by scene files.
     std::string label = "probe";
@@ -50,7 +50,7 @@ public:
     Ref<ConsoleProbe> next;
     std::vector<Ref<GameObject>> marks;
 
-private:
+  private:
     void logLine(std::string_view what) const;
     int count_ = 0;
     int updates_ = 0;

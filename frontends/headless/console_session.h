@@ -23,7 +23,7 @@ class Scene;
 using Args = std::span<const std::string>;
 
 class ConsoleSession {
-public:
+  public:
     ConsoleSession(Engine& engine, int fps, std::function<bool()> stop);
     ~ConsoleSession();
 
@@ -55,7 +55,7 @@ public:
     // Where dumps and failures go.
     std::FILE* out() const { return stdout; }
 
-private:
+  private:
     Engine& engine_;
     int fps_;
     float frameDelta_;

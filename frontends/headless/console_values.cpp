@@ -39,7 +39,9 @@ bool parseOnOff(std::string_view word, std::string_view what) {
     throw CommandError(fmt::format("{} must be on or off, got {}", what, inQuotes(word)));
 }
 
-bool nearlyEqual(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
+bool nearlyEqual(double a, double b, double tolerance) {
+    return std::fabs(a - b) <= tolerance;
+}
 
 std::string numberText(double value) {
     if (value == 0) return "0";  // also -0
@@ -49,6 +51,8 @@ std::string numberText(double value) {
     return s == "-0" ? "0" : s;
 }
 
-std::string inQuotes(std::string_view word) { return fmt::format("\"{}\"", word); }
+std::string inQuotes(std::string_view word) {
+    return fmt::format("\"{}\"", word);
+}
 
 }  // namespace bv

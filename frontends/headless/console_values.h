@@ -10,7 +10,7 @@ namespace bv {
 
 // A line that cannot be run: unknown command, target not found, bad value.
 class CommandError : public std::runtime_error {
-public:
+  public:
     explicit CommandError(const std::string& reason) : std::runtime_error(reason) {}
 };
 

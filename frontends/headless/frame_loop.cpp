@@ -18,7 +18,9 @@ long long runFrameLoop(Engine& engine, int fps, std::optional<long long> frames,
         ++count;
         if (stop && stop()) break;
         // Frame n is due n/fps s after the start: no drift from rounding each sleep.
-        if (!frames) std::this_thread::sleep_until(start + std::chrono::nanoseconds(count * 1'000'000'000LL / fps));
+        if (!frames)
+            std::this_thread::sleep_until(start +
+                                          std::chrono::nanoseconds(count * 1'000'000'000LL / fps));
     }
     return count;
 }

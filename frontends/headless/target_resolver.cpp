@@ -21,7 +21,9 @@ struct Named {
     GameObject& carrier() const { return component ? *component->gameObject() : *object; }
 };
 
-bool isDelimiter(char c) { return c == '.' || c == ':'; }
+bool isDelimiter(char c) {
+    return c == '.' || c == ':';
+}
 
 std::string joinNames(const std::vector<std::string>& names) {
     std::string out;
@@ -79,9 +81,9 @@ std::string takeName(std::string_view& rest, int& index, std::string_view whole)
     if (!rest.empty() && rest.front() == '#') {
         size_t digits = 1;
         while (digits < rest.size() && !isDelimiter(rest[digits])) ++digits;
-        index = static_cast<int>(
-            parseWhole(rest.substr(1, digits - 1), fmt::format("the number after # in {}", whole),
-                       0, 1'000'000));
+        index = static_cast<int>(parseWhole(rest.substr(1, digits - 1),
+                                            fmt::format("the number after # in {}", whole), 0,
+                                            1'000'000));
         rest.remove_prefix(digits);
     }
     if (name.empty()) throw CommandError(fmt::format("{}: a name is missing", inQuotes(whole)));
@@ -107,9 +109,9 @@ Named classBase(const Scene& scene, std::string_view& rest, std::string_view who
     if (index < 0 && found.size() > 1) {
         std::vector<std::string> where;
         for (Component* c : found) where.push_back(c->gameObject()->path());
-        throw CommandError(fmt::format(
-            "{} components of class {} in scene \"{}\" (on {}): write {}#N or /path:{}",
-            found.size(), cls, scene.name(), joinNames(where), cls, cls));
+        throw CommandError(
+            fmt::format("{} components of class {} in scene \"{}\" (on {}): write {}#N or /path:{}",
+                        found.size(), cls, scene.name(), joinNames(where), cls, cls));
     }
     if (index >= static_cast<int>(found.size()))
         throw CommandError(fmt::format("{}#{}: the scene has only {} of class {} (from #0)", cls,
@@ -135,8 +137,8 @@ void applyClass(Named& at, std::string_view& rest, std::string_view whole) {
     if (seen == 0)
         throw CommandError(fmt::format("{} has no {} (its components: {})", object.path(), cls,
                                        joinNames(componentNames(object))));
-    throw CommandError(
-        fmt::format("{} has only {} of class {} (from #0), not #{}", object.path(), seen, cls, index));
+    throw CommandError(fmt::format("{} has only {} of class {} (from #0), not #{}", object.path(),
+                                   seen, cls, index));
 }
 
 // ".field" or ".field[I]" on a component.
@@ -145,9 +147,10 @@ void applyField(Named& at, std::string_view& rest, std::string_view whole) {
     int unused = -1;
     std::string name = takeName(rest, unused, whole);
     if (!at.component)
-        throw CommandError(fmt::format("{} is an object; a field belongs to a component: write "
-                                       "{}:Class.{}",
-                                       at.text, at.text, name));
+        throw CommandError(
+            fmt::format("{} is an object; a field belongs to a component: write "
+                        "{}:Class.{}",
+                        at.text, at.text, name));
     const Component& c = *at.component;
     const FieldInfo* field = c.classInfo().field(name);
     if (!field) {
@@ -172,8 +175,8 @@ void applyField(Named& at, std::string_view& rest, std::string_view whole) {
                                             fmt::format("the index in {}", whole), 0, 1'000'000));
         rest.remove_prefix(close + 1);
     } else if (isList) {
-        throw CommandError(fmt::format("{} is a {}: name an entry, {}[0]", label, field->typeName,
-                                       label));
+        throw CommandError(
+            fmt::format("{} is a {}: name an entry, {}[0]", label, field->typeName, label));
     }
     const std::string text(whole.substr(0, whole.size() - rest.size()));
     if (index < 0)
@@ -231,8 +234,8 @@ Named resolve(const Scene& scene, std::string_view whole) {
 bool isReferenceType(std::string_view type) {
     if (type.starts_with("list of ")) type.remove_prefix(8);
     static constexpr std::string_view plain[] = {
-        "bool",   "int",    "float",    "string",    "vector", "vector2",         "rotation",
-        "colour", "material", "audio clip", "clip",  "mesh",   "bound operation"};
+        "bool",   "int",      "float",      "string", "vector", "vector2",        "rotation",
+        "colour", "material", "audio clip", "clip",   "mesh",   "bound operation"};
     for (auto p : plain)
         if (type == p) return false;
     return true;

@@ -55,7 +55,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 class ConsoleRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static std::atomic<int> counter{0};
         dir_ = fs::temp_directory_path() /
@@ -88,7 +88,8 @@ protected:
     Outcome console(const std::string& text, std::vector<std::string> extra = {}) const {
         fs::path file = script("script.cfg", text);
         std::vector<std::string> args{"--headless", "--data-dir", (dir_ / "data").string(),
-                                      "--scenes", fixtures(), "--exec", file.string()};
+                                      "--scenes",   fixtures(),   "--exec",
+                                      file.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return binrovia(args);
     }
@@ -96,7 +97,9 @@ protected:
     static std::string fixtures() {
         return (fs::path(BINROVIA_SOURCE_DIR) / "tests/fixtures/console").string();
     }
-    std::string where(int line) const { return (dir_ / "script.cfg").string() + ":" + std::to_string(line); }
+    std::string where(int line) const {
+        return (dir_ / "script.cfg").string() + ":" + std::to_string(line);
+    }
 
     fs::path dir_;
 };
@@ -115,8 +118,8 @@ TEST_F(ConsoleRun, FailedExpectationsAreReportedAndTheRunGoesOn) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(linesOf(r.out).back(), "2 passed, 2 failed");
     EXPECT_THAT(r.out, HasSubstr(where(4) + ": expected key \"levels\" = 3, got 2\n"));
-    EXPECT_THAT(r.out, HasSubstr(where(6) +
-                                 ": expected /first/truck:ConsoleProbe.value = 2.6, got 2.5\n"));
+    EXPECT_THAT(
+        r.out, HasSubstr(where(6) + ": expected /first/truck:ConsoleProbe.value = 2.6, got 2.5\n"));
     EXPECT_EQ(r.err, "");
 }
 
@@ -178,8 +181,8 @@ TEST_F(ConsoleRun, QuotedWordsKeepTheirSpaces) {
 TEST_F(ConsoleRun, ScriptsRunInOrderOnOneGameAndCountTogether) {
     fs::path first = script("a.cfg", "set levels 4\nexpect key levels 4\n");
     fs::path second = script("b.cfg", "expect key levels 4\nexpect key levels 5\n");
-    Outcome r = binrovia({"--headless", "--data-dir", (dir_ / "data").string(), "--scenes", fixtures(),
-                      "--exec", first.string(), "--exec", second.string()});
+    Outcome r = binrovia({"--headless", "--data-dir", (dir_ / "data").string(), "--scenes",
+                          fixtures(), "--exec", first.string(), "--exec", second.string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.out, HasSubstr(second.string() + ":2: expected key \"levels\" = 5, got 4"));
     EXPECT_EQ(linesOf(r.out).back(), "2 passed, 1 failed");
@@ -190,8 +193,8 @@ TEST_F(ConsoleRun, TheFirstScriptChoosesTheScenesFolder) {
     Outcome r = binrovia({"--data-dir", (dir_ / "data").string(), "--exec", file.string()});
     EXPECT_EQ(r.status, 0) << r.err;
     // Only the first may: a later one is refused before anything runs.
-    Outcome twice = binrovia({"--data-dir", (dir_ / "data").string(), "--exec", file.string(),
-                          "--exec", file.string()});
+    Outcome twice = binrovia(
+        {"--data-dir", (dir_ / "data").string(), "--exec", file.string(), "--exec", file.string()});
     EXPECT_EQ(twice.status, 2);
     EXPECT_THAT(twice.err, HasSubstr(file.string() + ":1: only the first --exec script"));
     // Without one, $BINROVIA_SCENES; --scenes wins over both.
@@ -200,8 +203,8 @@ TEST_F(ConsoleRun, TheFirstScriptChoosesTheScenesFolder) {
                        "BINROVIA_SCENES=" + shellQuoted(fixtures()))
                   .status,
               0);
-    Outcome elsewhere = binrovia(
-        {"--data-dir", (dir_ / "data").string(), "--scenes", dir_.string(), "--exec", file.string()});
+    Outcome elsewhere = binrovia({"--data-dir", (dir_ / "data").string(), "--scenes", dir_.string(),
+                                  "--exec", file.string()});
     EXPECT_EQ(elsewhere.status, 2);
     EXPECT_THAT(elsewhere.err, HasSubstr("build.json: cannot be read"));
 }
@@ -291,11 +294,11 @@ TEST_F(ConsoleRun, AStartSceneThatCannotBeReadEndsWithStatus2) {
     std::ofstream(dir_ / "scenes" / "build.json") << R"({"scenes": ["broken"]})";
     std::ofstream(dir_ / "scenes" / "broken.json") << "{\"objects\": [\n{\"name\": }\n]}";
     Outcome r = binrovia({"--data-dir", (dir_ / "data").string(), "--scenes",
-                      (dir_ / "scenes").string(), "--frames", "1"});
+                          (dir_ / "scenes").string(), "--frames", "1"});
     EXPECT_EQ(r.status, 2);
     EXPECT_THAT(r.err, HasSubstr("broken.json:2:"));
-    Outcome none = binrovia({"--data-dir", (dir_ / "data").string(), "--scenes", dir_.string(),
-                         "--frames", "1"});
+    Outcome none = binrovia(
+        {"--data-dir", (dir_ / "data").string(), "--scenes", dir_.string(), "--frames", "1"});
     EXPECT_EQ(none.status, 2);
     EXPECT_THAT(none.err, HasSubstr("build.json: cannot be read"));
 }
@@ -341,7 +344,7 @@ TEST(ConsoleWords, ScriptsDropCommentsAndKeepLineNumbers) {
 }
 
 class ConsoleNames : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GameObject* root = scene_.addRoot("level");
         probeA_ = root->addComponent<ConsoleProbe>();
