@@ -88,9 +88,6 @@ public:
     AudioClip* waste = nullptr;
     AudioClip* brakesound = nullptr;
 
-    // The level being played, 1 to 8; 0 when "levels" held no level number.
-    int level() const { return levelcount; }
-
 private:
     // --- start step parts (level_manager.cpp) ---
     void switchLevelPoints();
@@ -109,7 +106,7 @@ private:
     void setSteering(bool wheel, bool tilt);
     void playOnce(AudioClip* clip, float volume, const char* field);
 
-    int levelcount = 0;
+    int levelcount = 0;  // the level being played, 1 to 8; 0 when "levels" held no level number
 
     static Ref<LevelManager> instance;
     static std::unique_ptr<Component> bare_;
