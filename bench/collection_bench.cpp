@@ -1,0 +1,124 @@
+// The collection points in a running frame of the gameplay scene: all 25 point components of the
+// eight levels are loaded and level 6's first point is the one open. The active point's request
+// poll (the flag down, as in every frame but a press's), the update phase with and without that
+// point open (the difference is the poll in place), and the whole engine frame. The closed points
+// never reach their own code: the engine skips them in its update list.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "builtin_classes.h"
+#include "collection/collection_point.h"
+#include "engine.h"
+#include "game_classes.h"
+#include "game_object.h"
+#include "level/level_manager.h"
+#include "log.h"
+#include "preferences_store.h"
+#include "prefs_store.h"
+#include "progress/progress_keys.h"
+#include "scene.h"
+#include "scene_file.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// The gameplay scene from its file, level 6 started, its steering picked and running.
+struct Level6 {
+    bv::PrefsStore prefs;
+    bv::Engine engine;
+    bv::LevelManager* manager = nullptr;
+    bv::CollectionPoint* open = nullptr;  // level 6, point 1
+    int loadedPoints = 0;
+    int runningPoints = 0;
+
+    Level6() {
+        bv::registerEngineClasses();
+        bv::registerGameClasses();
+        bv::Log::setEcho(false);
+        bv::PreferencesStore::use(&prefs);
+        engine.setPrefs(&prefs);
+        bv::PreferencesStore::store(bv::keys::levels, 6);
+        std::string error;
+        auto scene = bv::readSceneFile(std::string(BINROVIA_SOURCE_DIR) + "/scenes/gameplay.json",
+                                       "gameplay", 5, error);
+        if (!scene) {
+            bv::Log::error(error);
+            std::abort();
+        }
+        engine.setScene(std::move(scene));
+        manager = engine.scene()->find("/gameplay/manager")->getComponent<bv::LevelManager>();
+        engine.frame(kDt);
+        engine.frame(kDt);
+        manager->accelero();
+        for (int i = 0; i < 120; ++i) frame();
+        for (bv::Component* c : engine.scene()->components())
+            if (auto* p = dynamic_cast<bv::CollectionPoint*>(c)) {
+                ++loadedPoints;
+                if (p->running()) {
+                    ++runningPoints;
+                    open = p;
+                }
+            }
+        if (!open || open->gameObject()->path() != "/gameplay/levels/level6/p1/trigger") {
+            bv::Log::error("level 6's first point is not the open one");
+            std::abort();
+        }
+    }
+    ~Level6() { bv::PreferencesStore::use(nullptr); }
+
+    void frame() {
+        if (manager->timeLeft < 10) manager->timeLeft = 230;
+        engine.frame(kDt);
+        bv::Log::clear();
+    }
+    void counters(benchmark::State& state) const {
+        state.counters["loaded points"] = loadedPoints;
+        state.counters["polling points"] = runningPoints;
+    }
+};
+
+// The open point's poll as the update phase calls it, with no request up.
+void BM_OpenPointPoll(benchmark::State& state) {
+    Level6 level;
+    bv::CollectionPoint* point = level.open;
+    for (auto _ : state) {
+        point->update();
+        benchmark::ClobberMemory();
+    }
+    level.counters(state);
+}
+BENCHMARK(BM_OpenPointPoll);
+
+// The update phase of the whole scene; with range 0 the open point is closed first, so the
+// difference between the two is what the open point's poll costs in place.
+void BM_UpdatePhase(benchmark::State& state) {
+    Level6 level;
+    if (state.range(0) == 0) {
+        level.open->ownRoot()->setActive(false);
+        level.runningPoints = 0;
+    }
+    bv::Scene& scene = *level.engine.scene();
+    for (auto _ : state) {
+        level.manager->timeLeft = 230;  // the countdown falls in every update; keep it running
+        scene.runUpdates();
+        bv::Log::clear();
+        benchmark::ClobberMemory();
+    }
+    level.counters(state);
+}
+BENCHMARK(BM_UpdatePhase)->ArgName("point_open")->Arg(1)->Arg(0);
+
+// The whole engine frame around it.
+void BM_GameplayFrame(benchmark::State& state) {
+    Level6 level;
+    for (auto _ : state) level.frame();
+    level.counters(state);
+}
+BENCHMARK(BM_GameplayFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
