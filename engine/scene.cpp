@@ -108,19 +108,35 @@ void Scene::runStarts() {
     }
 }
 
+namespace {
+// A frame over many components waits on memory: each is a heap allocation of its own, spanning
+// two cache lines (the base alone is 72 bytes). Asking for the one some places ahead hides most
+// of that wait.
+constexpr size_t kPrefetchAhead = 16;
+void prefetch(const Component* c) {
+    __builtin_prefetch(c);
+    __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+}
+}  // namespace
+
+// The per-frame lists test wasRunning_, running() as of its last change (every change of the
+// enabled flag, activation or destroy goes through updateRunning): it lies in the component
+// itself, so a frame does not walk to every component's object.
 void Scene::runUpdates() {
     const size_t n = updates_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) prefetch(updates_[i + kPrefetchAhead]);
         Component* c = updates_[i];
-        if (c->started_ && c->running()) c->update();
+        if (c->started_ && c->wasRunning_) c->update();
     }
 }
 
 void Scene::runFixedUpdates() {
     const size_t n = fixedUpdates_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) prefetch(fixedUpdates_[i + kPrefetchAhead]);
         Component* c = fixedUpdates_[i];
-        if (c->started_ && c->running()) c->fixedUpdate();
+        if (c->started_ && c->wasRunning_) c->fixedUpdate();
     }
 }
 
