@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 namespace bv {
@@ -11,7 +12,11 @@ namespace {
 // recursive so that an observer may log.
 struct LogState {
     std::recursive_mutex mutex;
+    // The recent lines, for dumps; a game that prints a line every frame would otherwise grow it
+    // without end. Every distinct line stays known to printed().
+    static constexpr size_t kKeep = 20000;
     std::vector<std::string> lines;
+    std::unordered_set<std::string> seen;
     std::set<std::pair<const void*, std::string>> faults;
     std::function<void(std::string_view)> observer;
     bool echo = true;
@@ -26,7 +31,10 @@ LogState& state() {
 void Log::debug(std::string_view line) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
+    if (s.lines.size() >= LogState::kKeep)
+        s.lines.erase(s.lines.begin(), s.lines.begin() + LogState::kKeep / 2);
     s.lines.emplace_back(line);
+    if (!s.seen.contains(s.lines.back())) s.seen.insert(s.lines.back());
     if (s.echo) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
@@ -59,14 +67,13 @@ const std::vector<std::string>& Log::lines() { return state().lines; }
 bool Log::printed(std::string_view line) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    for (const auto& l : s.lines)
-        if (l == line) return true;
-    return false;
+    return s.seen.contains(std::string(line));
 }
 
 void Log::clear() {
     std::lock_guard lock(state().mutex);
     state().lines.clear();
+    state().seen.clear();
 }
 void Log::setEcho(bool echo) {
     std::lock_guard lock(state().mutex);

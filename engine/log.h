@@ -20,7 +20,8 @@ public:
     static void setupFault(const void* reporter, std::string_view className, std::string_view field,
                            std::string_view objectPath, std::string_view what);
 
-    // The debug lines printed since the start or the last clear().
+    // The debug lines printed since the start or the last clear() (the most recent 10,000 to
+    // 20,000 of them; printed() knows every one).
     static const std::vector<std::string>& lines();
     static bool printed(std::string_view line);
     static void clear();

@@ -1,6 +1,8 @@
 #include "android_bridge.h"
 
 #include <mutex>
+
+#include <fmt/format.h>
 #include <utility>
 
 #include "android_classes.h"
@@ -57,7 +59,7 @@ BridgeObject BridgeObject::construct(std::string_view className, std::vector<Bri
     traced("new " + std::string(className));
     const EmulatedClass* c = findEmulatedClass(className);
     if (!c) {
-        fault("no class \"" + std::string(className) + "\"");
+        fault(fmt::format("no class \"{}\"", className));
         return {};
     }
     if (!c->constructor) {
@@ -71,7 +73,7 @@ BridgeObject BridgeObject::construct(std::string_view className, std::vector<Bri
 BridgeValue BridgeObject::call(std::string_view method, std::vector<BridgeValue> args) const {
     if (!self_) {
         traced("call null." + std::string(method));
-        fault("\"" + std::string(method) + "\" called on a null object");
+        fault(fmt::format("\"{}\" called on a null object", method));
         return {};
     }
     const std::string qualified = self_->className + "." + std::string(method);
@@ -89,7 +91,7 @@ BridgeValue BridgeObject::call(std::string_view method, std::vector<BridgeValue>
 
 BridgeClass::BridgeClass(std::string_view name) : name_(name), class_(findEmulatedClass(name)) {
     traced("open " + name_);
-    if (!class_) fault("no class \"" + name_ + "\"");
+    if (!class_) fault(fmt::format("no class \"{}\"", name_));
 }
 
 BridgeValue BridgeClass::getStatic(std::string_view field) const {
@@ -129,7 +131,7 @@ void AndroidBridge::clearTrace() {
 }
 
 void bridge_detail::reportWrongResult(std::string_view what, std::string_view wanted) {
-    fault("\"" + std::string(what) + "\" did not give " + std::string(wanted));
+    fault(fmt::format("\"{}\" did not give {}", what, wanted));
 }
 
 }  // namespace bv
