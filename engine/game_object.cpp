@@ -31,11 +31,14 @@ void GameObject::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    for (auto& c : components_) {
+    // Index loops: onEnable/onDisable handlers may add components or children here (those take
+    // the new state as they are added).
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
         if (!now) c->stopRoutines();
         c->updateRunning();
     }
-    for (auto& child : children_) child->refreshActive(now);
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(now);
 }
 
 GameObject* GameObject::addChild(std::string name) {
