@@ -148,6 +148,30 @@ INSTANTIATE_TEST_SUITE_P(, EngineFrameActivation,
                                            ActivationCase{false, true, false},
                                            ActivationCase{false, false, false}));
 
+TEST_F(EngineFrame, EnableHandlerMayAddObjectsAndComponentsWhereActivationIsGoing) {
+    GameObject* root = scene->addRoot("root");
+    GameObject* first = root->addChild("first");
+    root->addChild("second");
+    Probe* p = probe(first);
+    p->logUpdates = false;
+    load();
+    frame();
+    root->setActive(false);
+
+    // Turning root on walks its children and first's components while this handler adds more.
+    p->onEnabled = [root](Probe& self) {
+        for (int i = 0; i < 8; ++i) root->addChild("extra" + std::to_string(i));
+        for (int i = 0; i < 8; ++i) self.gameObject()->addComponent<Probe>()->logUpdates = false;
+    };
+    root->setActive(true);
+    p->onEnabled = nullptr;
+    EXPECT_EQ(root->children().size(), 10u);
+    EXPECT_TRUE(root->find("extra7")->activeInHierarchy());
+    EXPECT_EQ(first->components().size(), 9u);
+    frame();
+    for (auto& c : first->components()) EXPECT_TRUE(static_cast<Probe*>(c.get())->started());
+}
+
 TEST_F(EngineFrame, ChildAddedUnderAnInactiveParentIsInactive) {
     GameObject* parent = scene->addRoot("parent");
     parent->setActive(false);

@@ -38,7 +38,10 @@ public:
         if (logUpdates) note("update");
         if (onUpdate) onUpdate(*this);
     }
-    void onEnable() override { note("enable"); }
+    void onEnable() override {
+        note("enable");
+        if (onEnabled) onEnabled(*this);
+    }
     void onDisable() override { note("disable"); }
     void ping() {
         note("ping");
@@ -49,7 +52,7 @@ public:
 
     void note(const std::string& what) { journal().push_back(gameObject()->name() + "." + what); }
 
-    std::function<void(Probe&)> onStart, onUpdate, onPing;
+    std::function<void(Probe&)> onStart, onUpdate, onPing, onEnabled;
     bool logUpdates = true;
 };
 
