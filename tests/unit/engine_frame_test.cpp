@@ -10,7 +10,7 @@
 #include "prefs_store.h"
 #include "ui.h"
 
-namespace bv::test {
+namespace bv::probe_test {
 namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -319,4 +319,4 @@ TEST_F(EngineFrame, UnknownSceneRequestIsReportedAndTheSceneStays) {
 }
 
 }  // namespace
-}  // namespace bv::test
+}  // namespace bv::probe_test

@@ -15,7 +15,7 @@
 #include "game_object.h"
 #include "scene.h"
 
-namespace bv::test {
+namespace bv::probe_test {
 
 // What the probes ran, in order; the fixture clears it.
 inline std::vector<std::string>& journal() {
@@ -96,4 +96,4 @@ protected:
     std::unique_ptr<Scene> scene = std::make_unique<Scene>("test", 0);
 };
 
-}  // namespace bv::test
+}  // namespace bv::probe_test

@@ -10,7 +10,7 @@
 #include "engine_probe.h"
 #include "routine.h"
 
-namespace bv::test {
+namespace bv::probe_test {
 namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -193,4 +193,4 @@ TEST_F(Routines, EndsWithItsScene) {
 }
 
 }  // namespace
-}  // namespace bv::test
+}  // namespace bv::probe_test

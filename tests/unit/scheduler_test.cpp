@@ -11,7 +11,7 @@
 
 #include "engine_probe.h"
 
-namespace bv::test {
+namespace bv::probe_test {
 namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -164,4 +164,4 @@ TEST_F(Scheduler, UnknownOperationIsReportedWithClassAndNameAndNotScheduled) {
 }
 
 }  // namespace
-}  // namespace bv::test
+}  // namespace bv::probe_test

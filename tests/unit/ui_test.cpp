@@ -8,7 +8,7 @@
 #include "engine_probe.h"
 #include "ui.h"
 
-namespace bv::test {
+namespace bv::probe_test {
 namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -124,4 +124,4 @@ TEST_F(Ui, PointerEventsReachEventTriggersAndPointerHandlersInComponentOrder) {
 }
 
 }  // namespace
-}  // namespace bv::test
+}  // namespace bv::probe_test
