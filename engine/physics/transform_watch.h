@@ -35,18 +35,18 @@ private:
         Vec3 position{0, 0, 0};
         Quat rotation{1, 0, 0, 0};
         Vec3 scale{1, 1, 1};
-        std::uint32_t stamp = 0;
         bool moved = false;
         Entry* entries = nullptr;  // linked through Entry::nextInNode
     };
     int nodeFor(const GameObject& object);
     void release(int node);
-    bool movedNow(int node);
+    void compact();
 
+    // Slots are only ever appended (and compacted in order), so a parent's slot comes before
+    // its children's and one pass in slot order settles every node.
     std::vector<Node> nodes_;
-    std::vector<int> free_;
+    std::size_t holes_ = 0;
     std::unordered_map<const GameObject*, int> index_;
-    std::uint32_t stamp_ = 0;
 };
 
 }  // namespace bv::physics

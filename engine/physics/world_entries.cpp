@@ -220,7 +220,7 @@ void WorldImpl::rebuildBody(Rigidbody& rb) {
         if (r->body == body) oldRiders.push_back(r);
     for (Entry* r : oldRiders) removeEntry(*r);
     for (ShapeCollider* c : region.triggers) {
-        if (c->entry_) removeEntry(*c->entry_);
+        if (c->entry_ && c->entry_->role != Role::Body) removeEntry(*c->entry_);
         GameObject& at = *c->gameObject();
         const Vec3 scale = at.lossyScale();
         auto shape = c->makeShape(scale);
@@ -264,7 +264,7 @@ void WorldImpl::rebuildBody(Rigidbody& rb) {
             old->world_ = nullptr;
         }
     for (ShapeCollider* c : region.parts) {
-        if (c->entry_ && c->entry_ != body) removeEntry(*c->entry_);
+        if (c->entry_ && c->entry_ != body && c->entry_->role != Role::Body) removeEntry(*c->entry_);
         c->entry_ = body;
         c->world_ = &owner;
         if (!c->physicsId_) c->physicsId_ = nextColliderId++;

@@ -115,10 +115,14 @@ void WorldImpl::flush() {
         for (auto& [ref, subtree] : list) {
             GameObject* o = ref.get();
             if (!o) continue;
-            if (subtree && o->activeInHierarchy())
-                r.tree(*o, o->parent() ? owningBody(*o->parent()) : nullptr);
-            else
+            if (subtree && o->activeInHierarchy()) {
+                // A body gained or lost below another: the outer one's share changes too.
+                Rigidbody* outer = o->parent() ? owningBody(*o->parent()) : nullptr;
+                if (outer) r.body(*outer);
+                r.tree(*o, outer);
+            } else {
                 r.object(*o);
+            }
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "builtin_classes.h"
 #include "engine.h"
 #include "game_object.h"
 #include "log.h"
@@ -20,6 +21,7 @@
 #include "physics/rigidbody.h"
 #include "physics/terrain.h"
 #include "scene.h"
+#include "scene_file.h"
 
 namespace bv::test {
 namespace {
@@ -315,6 +317,26 @@ TEST_F(PhysicsTest, CollidersBelowABodyMoveWithIt) {
     EXPECT_NEAR(wheel->position().y, 0.5f, 0.03f);
 }
 
+TEST_F(PhysicsTest, ABodySwitchedOnBelowAnotherTakesItsCollidersAlong) {
+    GameObject* crane = object("crane", {0, 10, 0});
+    box(crane, {1, 1, 1});
+    body(crane);
+    GameObject* cargo = object("cargo", {0, -3, 0}, crane);
+    BoxCollider* cargoBox = box(cargo, {1, 1, 1});
+    Rigidbody* own = body(cargo, true);
+    own->setEnabled(false);
+    load();
+    steps(2);
+    auto hit = world().raycast({5, 7, 0}, {-5, 7, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, cargoBox);  // a part of the crane's body for now
+    own->setEnabled(true);
+    steps(50);
+    EXPECT_LT(cargo->position().y, 3);
+    EXPECT_NEAR(crane->position().y, 10, 1e-3f);
+    EXPECT_FALSE(world().raycast({5, 7, 0}, {-5, 7, 0}));
+}
+
 TEST_F(PhysicsTest, AVelocitySetEveryFrameDrivesTheBodyAndDragStopsItAfterwards) {
     GameObject* car = object("car", {0, 0, 0});
     box(car, {1, 1, 1});
@@ -486,6 +508,31 @@ TEST_F(PhysicsTerrain, AGridThatDoesNotAddUpIsASetUpFaultAndNoCollider) {
     EXPECT_EQ(Log::setupFaultCount(), faults + 1);
     EXPECT_EQ(world().objectCount(), 0);
     EXPECT_EQ(t->sampleHeight(1, 1), 0);
+}
+
+// --- scene files ------------------------------------------------------------------------------
+
+TEST_F(PhysicsTest, SceneFilesNameTheClassesAndTheirFields) {
+    registerEngineClasses();
+    const char* text = R"({"objects": [
+        {"name": "land", "components": [{"class": "Terrain", "width": 2, "length": 2, "spacing": 50,
+                                         "heights": [0, 0, 0, 0]}]},
+        {"name": "gate", "position": [5, 0, 5], "components": [
+            {"class": "BoxCollider", "isTrigger": true, "center": [0, 1, 0], "size": [2, 2, 2]}]},
+        {"name": "ball", "position": [5, 1.5, 5], "components": [
+            {"class": "SphereCollider", "radius": 0.5},
+            {"class": "Rigidbody", "mass": 3, "useGravity": false, "drag": 0.5}]},
+        {"name": "post", "position": [20, 1, 20], "components": [{"class": "CapsuleCollider", "radius": 0.3, "height": 2}]},
+        {"name": "walker", "position": [30, 1, 30], "components": [{"class": "CharacterController", "radius": 0.4, "height": 1.8, "skinWidth": 0.02}]}
+    ]})";
+    std::string error;
+    auto read = readSceneText(text, "physics.json", {}, "physics", 0, error);
+    ASSERT_TRUE(read) << error;
+    engine.setScene(std::move(read));
+    steps(2);
+    EXPECT_EQ(world().objectCount(), 5);
+    EXPECT_EQ(world().contactCount(), 1);  // the ball sits in the gate, raised by its centre
+    EXPECT_NE(Terrain::active(), nullptr);
 }
 
 // --- repeatability -----------------------------------------------------------------------------
