@@ -100,8 +100,9 @@ RaycastVehicle* VehicleController::vehicle() {
 }
 
 VehicleController::Drive VehicleController::readInputs() const {
-    auto unit = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
-    auto signedUnit = [](float v) { return std::clamp(v, -1.0f, 1.0f); };
+    // Inputs come from widgets and scripts: anything that is not a number counts as released.
+    auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+    auto signedUnit = [](float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; };
     const Input& keys = engine().input();
     const bool up = keys.keyHeld("Up") || keys.keyHeld("W");
     const bool down = keys.keyHeld("Down") || keys.keyHeld("S");

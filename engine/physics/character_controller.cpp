@@ -20,7 +20,8 @@ void CharacterController::bind(Binding<CharacterController>& b) {
 }
 
 unsigned CharacterController::move(Vec3 delta) {
-    if (!attached()) return flags_ = None;
+    if (!attached() || !std::isfinite(delta.x) || !std::isfinite(delta.y) || !std::isfinite(delta.z))
+        return flags_ = None;
     PhysicsWorld* world = running() ? PhysicsWorld::of(*this) : nullptr;
     if (!world) {
         gameObject()->setPosition(gameObject()->position() + delta);

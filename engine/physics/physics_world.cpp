@@ -1,5 +1,7 @@
 #include "physics/physics_world.h"
 
+#include <cmath>
+
 #include "engine.h"
 #include "game_object.h"
 #include "physics/bullet_convert.h"
@@ -11,6 +13,9 @@
 namespace bv {
 namespace physics {
 namespace {
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Quat q) { return std::isfinite(q.w) && finite(Vec3{q.x, q.y, q.z}); }
 
 // Trigger pairs are left to the detector that runs after the step; the solver has nothing to do
 // with them.
@@ -57,12 +62,12 @@ void WorldImpl::prepareBodies() {
         Rigidbody& rb = *e->rigidbody;
         auto* b = static_cast<btRigidBody*>(e->bt.get());
         if (rb.isKinematic != e->appliedKinematic ||
-            (!rb.isKinematic && rb.mass != e->appliedMass) || rb.drag != e->appliedDrag ||
-            rb.angularDrag != e->appliedAngularDrag || rb.useGravity != e->appliedGravity)
+            (!rb.isKinematic && !sameValue(rb.mass, e->appliedMass)) || !sameValue(rb.drag, e->appliedDrag) ||
+            !sameValue(rb.angularDrag, e->appliedAngularDrag) || rb.useGravity != e->appliedGravity)
             applyBodyType(*e);
         const Vec3 p = e->object->position();
         const Quat q = e->object->rotation();
-        if (p != e->seenPosition || q != e->seenRotation) {
+        if ((p != e->seenPosition || q != e->seenRotation) && finite(p) && finite(q)) {
             // Moved by a component: a kinematic body's velocity comes from the move.
             const btTransform t = toBt(p, q);
             b->setWorldTransform(t);
@@ -74,6 +79,11 @@ void WorldImpl::prepareBodies() {
             e->seenRotation = q;
         }
         if (!rb.isKinematic && rb.velocity != e->appliedVelocity) {
+            if (!finite(rb.velocity)) {
+                rb.setupFault("velocity", "must be finite; the body keeps its speed");
+                rb.velocity = e->appliedVelocity;
+                continue;
+            }
             b->setLinearVelocity(toBt(rb.velocity));
             b->activate(true);
             e->appliedVelocity = rb.velocity;

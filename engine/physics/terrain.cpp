@@ -56,7 +56,7 @@ bool Terrain::valid() const {
 }
 
 float Terrain::sampleHeight(float x, float z) const {
-    if (!valid() || !attached()) return 0;
+    if (!valid() || !attached() || !std::isfinite(x) || !std::isfinite(z)) return 0;
     const Vec3 base = gameObject()->position();
     const float u = std::clamp((x - base.x) / spacing, 0.0f, static_cast<float>(width - 1));
     const float v = std::clamp((z - base.z) / spacing, 0.0f, static_cast<float>(length - 1));
@@ -79,6 +79,10 @@ std::unique_ptr<btCollisionShape> Terrain::makeShape(Vec3) const {
         else
             setupFault("heights", fmt::format("expected width × length = {} heights, got {}",
                                               static_cast<long long>(width) * length, heights.size()));
+        return nullptr;
+    }
+    if (!std::all_of(heights.begin(), heights.end(), [](float h) { return std::isfinite(h); })) {
+        setupFault("heights", "every height must be a finite number");
         return nullptr;
     }
     collisionHeights_ = heights;

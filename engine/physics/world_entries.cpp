@@ -27,7 +27,7 @@ int groupOf(Role role) {
 // Bullet's damping factor d, applied as (1 − d)^dt, that slows a body by 1 / (1 + drag × dt)
 // per fixed step.
 btScalar dampingFor(float drag) {
-    if (drag <= 0) return 0;
+    if (!(drag > 0)) return 0;
     const double dt = Time::kFixedDelta;
     return static_cast<btScalar>(1.0 - std::pow(1.0 + drag * dt, -1.0 / dt));
 }
@@ -316,7 +316,7 @@ void WorldImpl::setBodyShape(Entry& body) {
     }
     body.bt->setCollisionShape(shape.get());
     body.shape = std::move(shape);
-    body.appliedMass = -1;  // inertia follows the shape
+    body.massApplied = false;  // inertia follows the shape
     applyBodyType(body);
 }
 
@@ -324,8 +324,11 @@ void WorldImpl::applyBodyType(Entry& body) {
     Rigidbody& rb = *body.rigidbody;
     auto* b = static_cast<btRigidBody*>(body.bt.get());
     const bool kinematic = rb.isKinematic;
-    const float mass = kinematic ? 0.0f : std::max(rb.mass, 1e-3f);
-    if (mass != body.appliedMass || kinematic != body.appliedKinematic || !b->getBroadphaseHandle()) {
+    if (!kinematic && !(rb.mass > 0 && std::isfinite(rb.mass)))
+        rb.setupFault("mass", "must be a finite number above 0; the body weighs 1 kg");
+    const float mass = kinematic ? 0.0f : (rb.mass > 0 && std::isfinite(rb.mass) ? rb.mass : 1.0f);
+    if (!body.massApplied || !sameValue(rb.mass, body.appliedMass) || kinematic != body.appliedKinematic ||
+        !b->getBroadphaseHandle()) {
         if (b->getBroadphaseHandle()) world.removeRigidBody(b);
         btVector3 inertia(0, 0, 0);
         if (!kinematic && body.parts.empty())
@@ -343,10 +346,11 @@ void WorldImpl::applyBodyType(Entry& body) {
             b->setAngularVelocity(btVector3(0, 0, 0));
         }
         insert(body, kBody);
-        body.appliedMass = mass;
+        body.appliedMass = rb.mass;
+        body.massApplied = true;
         body.appliedKinematic = kinematic;
     }
-    if (rb.drag != body.appliedDrag || rb.angularDrag != body.appliedAngularDrag) {
+    if (!sameValue(rb.drag, body.appliedDrag) || !sameValue(rb.angularDrag, body.appliedAngularDrag)) {
         b->setDamping(dampingFor(rb.drag), dampingFor(rb.angularDrag));
         body.appliedDrag = rb.drag;
         body.appliedAngularDrag = rb.angularDrag;

@@ -48,7 +48,8 @@ struct Entry {
     Quat seenRotation{1, 0, 0, 0};
     // Body: the values last given to Bullet.
     Vec3 appliedVelocity{0, 0, 0};
-    float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;
+    float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;  // the fields as read
+    bool massApplied = false;
     bool appliedGravity = true, appliedKinematic = false;
     // Static and StaticTrigger: the transform watch's bookkeeping.
     bool watched = false;
@@ -56,6 +57,8 @@ struct Entry {
     std::size_t slot = 0;                // index in WorldImpl::entries
 };
 
+// Equal, counting a NaN field as unchanged (its fault is reported once).
+inline bool sameValue(float a, float b) { return a == b || (a != a && b != b); }
 // The running Rigidbody on `o`, or null.
 Rigidbody* runningRigidbody(const GameObject& o);
 inline Entry* entryOf(const btCollisionObject* o) { return static_cast<Entry*>(o->getUserPointer()); }

@@ -369,6 +369,29 @@ TEST_F(PhysicsTest, AKinematicBodyFollowsItsObjectAndPushesDynamicOnes) {
     EXPECT_GT(crate->position().z, 2.4f);
 }
 
+TEST_F(PhysicsTest, ValuesThatAreNotUsableAreSetUpFaultsAndNeverReachBullet) {
+    GameObject* ground = object("ground", {0, -0.5f, 0});
+    box(ground, {20, 1, 20});
+    GameObject* crate = object("crate", {0, 2, 0});
+    box(crate, {1, 1, 1});
+    Rigidbody* rb = body(crate, true);
+    rb->mass = -5;
+    GameObject* flat = object("flat", {5, 0, 5});
+    box(flat, {1, 0, 1});  // a box with no height
+    GameObject* walker = object("walker", {-5, 1, -5});
+    auto* mover = walker->addComponent<CharacterController>();
+    const int faults = Log::setupFaultCount();
+    load();
+    steps(10);
+    rb->velocity = {NAN, 0, 0};
+    steps(40);
+    mover->move({NAN, 0, 1});
+    EXPECT_EQ(Log::setupFaultCount(), faults + 3);  // mass, size, velocity: once each
+    EXPECT_NEAR(crate->position().y, 0.5f, 0.02f);
+    EXPECT_EQ(walker->position(), (Vec3{-5, 1, -5}));
+    EXPECT_EQ(world().objectCount(), 3);  // ground, crate, walker
+}
+
 // --- the character mover -----------------------------------------------------------------------
 
 TEST_F(PhysicsTest, TheCharacterSlidesAlongAWallMetAt45Degrees) {
