@@ -38,6 +38,17 @@ std::string pointerTargetName(int target) {
     return fmt::format("target {}", target);
 }
 
+DriveLimits truckLimits(const VehicleController& truck) {
+    DriveLimits l;
+    if (truck.wheelPositions.size() == 4)
+        l.wheelbase = std::abs(truck.wheelPositions[0].z - truck.wheelPositions[2].z);
+    l.maxSteer = truck.maxSteerAngle;
+    l.steerAtTopSpeed = truck.steerAngleAtTopSpeed;
+    l.topSpeed = truck.topSpeed / 3.6f;
+    l.cruise = std::min(l.cruise, 0.85f * l.topSpeed);
+    return l;
+}
+
 Autopilot::Autopilot(Report report) : report_(std::move(report)) {}
 
 void Autopilot::say(const std::string& event) const {
@@ -72,6 +83,7 @@ bool Autopilot::findParts(const Scene& scene) {
             parts_.targets[static_cast<size_t>(i)] =
                 objectField(*p, fmt::format("Target{}", i + 1));
     parts_.roads = RoadGraph::find(scene);
+    if (const VehicleController* vc = parts_.truck.get()) follower_.setLimits(truckLimits(*vc));
 
     // Each missing part is named once; without it the autopilot cannot play.
     std::string missing;
@@ -147,18 +159,14 @@ void Autopilot::plan(int target) {
     const Vec3 goalPlace = parts_.targets[static_cast<size_t>(target - 1)]->position();
     const RoadGraph& roads = *parts_.roads;
     Route route = planRoute(roads, at, facing, roads.nearestNode(goalPlace));
-    std::vector<Vec3> path{at};
+    std::vector<Vec3> centre;
     if (route.found()) {
-        // Along the right lane through every node but the last, then onto the target itself.
-        std::vector<Vec3> centre{roads.node(route.behind)};
+        centre.push_back(roads.node(route.behind));
         for (int n : route.nodes) centre.push_back(roads.node(n));
-        std::vector<Vec3> lane = offsetRight(centre, kLane);
-        path.insert(path.end(), lane.begin() + 1, lane.end() - 1);
     } else {
         say(fmt::format("no road to {}: driving straight at it", targetName(target)));
     }
-    path.push_back(goalPlace);
-    follower_.setPath(path);
+    follower_.setPath(at, centre, goalPlace, kLane);
     bestRemaining_ = follower_.remaining();
     progressTime_ = now_;
     say(fmt::format("heading for {} (Target{}), {:.0f} m", targetName(target), target,

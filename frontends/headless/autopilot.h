@@ -95,4 +95,8 @@ class Autopilot {
 // The place Target N of the direction pointer stands for: "level 4 point 2", "the dump point".
 std::string pointerTargetName(int target);
 
+// What the path follower may count on from this truck: its wheelbase, steering lock and top
+// speed, read from its own settings.
+DriveLimits truckLimits(const VehicleController& truck);
+
 }  // namespace bv
