@@ -421,6 +421,9 @@ struct UnwritableCase {
     std::function<void(const fs::path& root)> fixIt;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
+
 class PrefsStoreUnwritable : public ::testing::TestWithParam<UnwritableCase> {
 protected:
     TempDir dir;
