@@ -83,7 +83,22 @@ private:
 
 std::string paramText(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
 
+std::string substituteText(const std::string& s, const json& params, const std::string& prefab);
+
 void substitute(json& node, const json& params, const std::string& prefab) {
+    if (node.is_object()) {
+        // Keys take parameters too, so a prefab can name a field after its instance
+        // ("${OWNROOT}": "/gameplay/levels/level6/p1").
+        json out = json::object();
+        for (auto& [key, value] : node.items()) {
+            json v = value;
+            substitute(v, params, prefab);
+            out[key.find("${") == std::string::npos ? key : substituteText(key, params, prefab)] =
+                std::move(v);
+        }
+        node = std::move(out);
+        return;
+    }
     if (node.is_string()) {
         std::string s = node.get<std::string>();
         if (s.size() > 3 && s.rfind("${", 0) == 0 && s.back() == '}' &&
@@ -94,29 +109,29 @@ void substitute(json& node, const json& params, const std::string& prefab) {
                 return;
             }
         }
-        std::string out;
-        size_t i = 0;
-        while (i < s.size()) {
-            size_t open = s.find("${", i);
-            if (open == std::string::npos) {
-                out += s.substr(i);
-                break;
-            }
-            size_t close = s.find('}', open);
-            if (close == std::string::npos) {
-                out += s.substr(i);
-                break;
-            }
-            std::string key = s.substr(open + 2, close - open - 2);
-            if (!params.contains(key))
-                throw LoadError{fmt::format("prefab \"{}\": no parameter \"{}\" given", prefab, key)};
-            out += s.substr(i, open - i) + paramText(params[key]);
-            i = close + 1;
-        }
-        node = out;
-    } else if (node.is_array() || node.is_object()) {
+        node = substituteText(s, params, prefab);
+    } else if (node.is_array()) {
         for (auto& child : node) substitute(child, params, prefab);
     }
+}
+
+std::string substituteText(const std::string& s, const json& params, const std::string& prefab) {
+    std::string out;
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t open = s.find("${", i);
+        size_t close = open == std::string::npos ? open : s.find('}', open);
+        if (close == std::string::npos) {
+            out += s.substr(i);
+            break;
+        }
+        std::string key = s.substr(open + 2, close - open - 2);
+        if (!params.contains(key))
+            throw LoadError{fmt::format("prefab \"{}\": no parameter \"{}\" given", prefab, key)};
+        out += s.substr(i, open - i) + paramText(params[key]);
+        i = close + 1;
+    }
+    return out;
 }
 
 // Replaces prefab instances by their expanded objects, recursively.

@@ -95,11 +95,12 @@ TEST(SceneFile, EveryKindOfValueReachesItsField) {
     ASSERT_TRUE(ui::click(*scene->find("/root/button")));
     EXPECT_EQ(c->pokes, (std::vector<int>{-1, 7}));
 
-    // A prefab instance takes its parameters, as text inside strings and as the value itself.
+    // A prefab instance takes its parameters: as text inside strings and keys, and as the value.
     auto* crate = scene->find("/root/crate1")->getComponent<FixtureComponent>();
     ASSERT_TRUE(crate);
     EXPECT_EQ(crate->label, "crate first");
     EXPECT_FLOAT_EQ(crate->speed, 4.0f);
+    EXPECT_EQ(crate->target.get(), root);  // a parameter in a field's name
 
     // Depth-first creation order is the scene order.
     auto objects = scene->objects();
