@@ -17,6 +17,7 @@
 #include <CLI/CLI.hpp>
 
 #include "application.h"
+#include "autoplay.h"
 #include "builtin_classes.h"
 #include "console.h"
 #include "console_probe.h"
@@ -24,6 +25,7 @@
 #include "frame_loop.h"
 #include "game_classes.h"
 #include "log.h"
+#include "physics/physics_world.h"
 #include "preferences_store.h"
 #include "prefs_store.h"
 #include "scene.h"
@@ -47,6 +49,7 @@ struct Options {
     std::optional<fs::path> scenesDir;
     std::optional<fs::path> settingsFile;
     bool trace = false;
+    std::optional<int> autoplay;
 };
 
 // A whole number from `min` to `max`, with a message a person reads at once.
@@ -74,10 +77,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
         "binrovia"};
     app.set_version_flag("--version", fmt::format("binrovia {}", BINROVIA_VERSION));
     app.add_flag("--headless", o.headless, "Run without a window (the only front end built yet)");
-    app.add_option("--data-dir", o.dataDir,
-                   "Folder of the progress store (default: $XDG_DATA_HOME/binrovia, else "
-                   "~/.local/share/binrovia)")
-        ->type_name("DIR");
+    auto* dataDir =
+        app.add_option("--data-dir", o.dataDir,
+                       "Folder of the progress store (default: $XDG_DATA_HOME/binrovia, else "
+                       "~/.local/share/binrovia)")
+            ->type_name("DIR");
     app.add_option("--seed", o.seed, "Seed of the game's random numbers (default 1)")
         ->type_name("N")
         ->check(wholeNumber<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()));
@@ -92,6 +96,14 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
                      ->type_name("FILE")
                      ->check(CLI::ExistingFile);
     frames->excludes(exec);
+    auto* autoplay =
+        app.add_option("--autoplay", o.autoplay,
+                       "Play from the start-up scene until level N is won (levels 1 to N - 1 "
+                       "first), printing a timeline; exit status 0 when it was won. Needs "
+                       "--data-dir (a fresh folder), so that no player's progress is touched")
+            ->type_name("N")
+            ->check(wholeNumber(1, 8));
+    autoplay->excludes(exec)->excludes(frames)->needs(dataDir);
     app.add_option("--scene", o.scene, "Start in the scene NAME instead of position 0")
         ->type_name("NAME");
     app.add_option("--scenes", o.scenesDir,
@@ -172,11 +184,13 @@ int runGame(const Options& options, const std::vector<ConsoleScript>& scripts, P
     engine.setPrefs(&store);
     engine.random().seed(options.seed);
     if (options.trace) installTrace(engine, &store);
+    engine.setPhysics(std::make_unique<PhysicsWorld>());
     if (!loadStart(engine, scenesFolder(options, scripts), options.scene)) return 2;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     auto stop = [] { return gSignalled.load() || Application::quitRequested(); };
     if (!scripts.empty()) return Console(engine, options.fps, stop).run(scripts);
+    if (options.autoplay) return runAutoplay(engine, {*options.autoplay, options.fps, stdout, stop});
     runFrameLoop(engine, options.fps, options.frames, stop);
     return 0;
 }

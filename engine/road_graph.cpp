@@ -13,7 +13,9 @@
 
 namespace bv {
 
-float groundDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float groundDistance(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 void RoadGraph::bind(Binding<RoadGraph>& b) {
     b.field("nodes", &RoadGraph::nodes).field("edges", &RoadGraph::edges);
@@ -30,7 +32,9 @@ Vec3 RoadGraph::toWorld(Vec3 local) const {
     return o ? o->position() + o->rotation() * local : local;
 }
 
-Vec3 RoadGraph::node(int i) const { return toWorld(nodes[static_cast<size_t>(i)]); }
+Vec3 RoadGraph::node(int i) const {
+    return toWorld(nodes[static_cast<size_t>(i)]);
+}
 
 void RoadGraph::build() const {
     if (built_) return;
@@ -40,8 +44,8 @@ void RoadGraph::build() const {
     for (size_t e = 0; e < edges.size(); ++e) {
         const auto& pair = edges[e];
         if (pair.size() != 2) {
-            setupFault("edges", fmt::format("entry {} has {} numbers, not a pair of nodes", e,
-                                            pair.size()));
+            setupFault("edges",
+                       fmt::format("entry {} has {} numbers, not a pair of nodes", e, pair.size()));
             continue;
         }
         const int a = pair[0], b = pair[1];

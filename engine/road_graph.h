@@ -16,12 +16,12 @@ namespace bv {
 class Scene;
 
 class RoadGraph : public Component {
-public:
+  public:
     static constexpr const char* kClassName = "RoadGraph";
     static void bind(Binding<RoadGraph>& b);
 
-    std::vector<Vec3> nodes;               // street centre points, own space
-    std::vector<std::vector<int>> edges;   // each entry two node indices, driven both ways
+    std::vector<Vec3> nodes;              // street centre points, own space
+    std::vector<std::vector<int>> edges;  // each entry two node indices, driven both ways
 
     // The first running RoadGraph of `scene`, or null.
     static const RoadGraph* find(const Scene& scene);
@@ -45,7 +45,7 @@ public:
     // Call after changing `nodes` or `edges` of a graph that was already asked something.
     void invalidate() { built_ = false; }
 
-private:
+  private:
     void build() const;
     Vec3 toWorld(Vec3 local) const;
 

@@ -13,7 +13,9 @@
 namespace bv {
 namespace {
 
-Vec2 flat(Vec3 v) { return {v.x, v.z}; }
+Vec2 flat(Vec3 v) {
+    return {v.x, v.z};
+}
 
 // The turn at node u coming from p and going on to v, in units of 90 degrees (0 straight on).
 float turnQuarters(Vec3 p, Vec3 u, Vec3 v) {
@@ -86,7 +88,8 @@ Route planRoute(const RoadGraph& graph, Vec3 position, Vec3 heading, int goal,
         const bool deadEnd = next.size() == 1 && next[0] == from;
         for (int v : next) {
             if (v == from && !deadEnd) continue;
-            float turn = from >= 0 ? turnQuarters(graph.node(from), graph.node(u), graph.node(v)) : 0;
+            float turn =
+                from >= 0 ? turnQuarters(graph.node(from), graph.node(u), graph.node(v)) : 0;
             float cost = c + graph.edgeLength(u, v) + costs.turnPenalty * turn;
             const State t{v, u};
             auto it = best.find(t);

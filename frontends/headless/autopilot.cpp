@@ -221,7 +221,8 @@ void Autopilot::beforeFrame(Engine& engine) {
     if (outcome_ != Outcome::Playing) phase_ = Phase::Done;
     switch (phase_) {
         case Phase::ChooseMode:
-            if (clickable(parts_.steeringButton.get())) {
+            // The choice is made once the game stands still for it, as a player's would be.
+            if (clickable(parts_.steeringButton.get()) && engine.timeScale() == 0) {
                 engine.queueUi(Engine::UiEventType::Click, parts_.steeringButton.get());
                 startLevel(engine);
                 say(fmt::format("level {}: steering with the arrow buttons, {:.0f} s on the clock",

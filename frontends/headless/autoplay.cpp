@@ -8,6 +8,7 @@
 #include "autopilot.h"
 #include "engine.h"
 #include "game_object.h"
+#include "log.h"
 #include "scene.h"
 #include "scene_lookup.h"
 
@@ -32,6 +33,8 @@ class AutoplayRun {
         : engine_(engine), options_(o), pilot_([this](const std::string& e) { say(e); }) {}
 
     int run() {
+        // The game's own debug lines would bury the timeline; they are still recorded.
+        Log::setEcho(false);
         say(fmt::format("autoplay: win level {} from the start", options_.level));
         const float delta = 1.0f / static_cast<float>(options_.fps);
         while (true) {
@@ -44,6 +47,7 @@ class AutoplayRun {
             if (++visit_.frames > static_cast<long long>(limit))
                 return finish(false, fmt::format("stalled in the scene {}", visit_.scene));
             engine_.frame(delta);
+            if (options_.stop && options_.stop()) return finish(false, "stopped");
         }
     }
 
@@ -54,6 +58,7 @@ class AutoplayRun {
 
     int finish(bool won, const std::string& why) {
         say(won ? why : "autoplay failed: " + why);
+        Log::setEcho(true);
         std::fflush(options_.out);
         pilot_.release();
         return won ? 0 : 1;

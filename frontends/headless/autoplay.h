@@ -10,15 +10,17 @@
 //   [   25.10] scene gameplay
 //   [   25.12] level 1: steering with the arrow buttons, 160 s on the clock
 #include <cstdio>
+#include <functional>
 
 namespace bv {
 
 class Engine;
 
 struct AutoplayOptions {
-    int level = 1;            // the level to win, 1..8
-    int fps = 60;             // frames per game second
-    std::FILE* out = stdout;  // where the timeline goes
+    int level = 1;               // the level to win, 1..8
+    int fps = 60;                // frames per game second
+    std::FILE* out = stdout;     // where the timeline goes
+    std::function<bool()> stop;  // asked after every frame: true ends the run (a signal)
 };
 
 // Runs frames on `engine` (its build list, store and start scene already set up) until level

@@ -6,13 +6,23 @@
 namespace bv {
 namespace {
 
-Vec2 flat(Vec3 v) { return {v.x, v.z}; }
-Vec3 ground(Vec3 v) { return {v.x, 0, v.z}; }
-Vec3 rightOf(Vec3 f) { return {f.z, 0, -f.x}; }
-Vec3 direction(Vec3 from, Vec3 to) { return glm::normalize(ground(to - from)); }
+Vec2 flat(Vec3 v) {
+    return {v.x, v.z};
+}
+Vec3 ground(Vec3 v) {
+    return {v.x, 0, v.z};
+}
+Vec3 rightOf(Vec3 f) {
+    return {f.z, 0, -f.x};
+}
+Vec3 direction(Vec3 from, Vec3 to) {
+    return glm::normalize(ground(to - from));
+}
 
 // How far ahead the truck aims: close in the arcs, further at speed so that it does not weave.
-float lookahead(float speed) { return std::clamp(3.0f + 0.5f * std::abs(speed), 5.0f, 12.0f); }
+float lookahead(float speed) {
+    return std::clamp(3.0f + 0.5f * std::abs(speed), 5.0f, 12.0f);
+}
 
 // The turn at `b` between the segments a-b and b-c, in radians (0 straight on).
 float turnAt(Vec3 a, Vec3 b, Vec3 c) {
@@ -74,7 +84,8 @@ std::vector<Sample> roundCorners(const std::vector<Vec3>& pts, float radius, flo
         const float len = glm::length(flat(b - a));
         const Vec3 dir = direction(a, b);
         const int n = std::max(1, static_cast<int>(std::ceil(len / step)));
-        for (int k = 0; k <= n; ++k) add(a + (len * static_cast<float>(k) / static_cast<float>(n)) * dir, dir, 0, false);
+        for (int k = 0; k <= n; ++k)
+            add(a + (len * static_cast<float>(k) / static_cast<float>(n)) * dir, dir, 0, false);
     };
     if (pts.size() < 2) return out;
     Vec3 from = pts[0];
@@ -83,7 +94,8 @@ std::vector<Sample> roundCorners(const std::vector<Vec3>& pts, float radius, flo
         const float theta = std::min(turnAt(pts[i - 1], pts[i], pts[i + 1]), glm::radians(170.0f));
         // A side between two corners is shared; the first and last sides belong to one corner.
         const float availIn = glm::length(flat(pts[i] - pts[i - 1])) * (i > 1 ? 0.5f : 0.95f);
-        const float availOut = glm::length(flat(pts[i + 1] - pts[i])) * (i + 2 < pts.size() ? 0.5f : 0.95f);
+        const float availOut =
+            glm::length(flat(pts[i + 1] - pts[i])) * (i + 2 < pts.size() ? 0.5f : 0.95f);
         const float half = std::tan(theta / 2);
         const float r = std::min(radius, std::min(availIn, availOut) / half);
         const Vec3 enter = pts[i] - r * half * in;
@@ -93,8 +105,10 @@ std::vector<Sample> roundCorners(const std::vector<Vec3>& pts, float radius, flo
         const Vec3 spoke = enter - centre;
         const int n = std::max(1, static_cast<int>(std::ceil(theta * r / step)));
         for (int k = 1; k <= n; ++k) {
-            // Turning right (left-handed, Y up) takes +Z toward +X: x' = x c + z s, z' = -x s + z c.
-            const float a = (right ? 1.0f : -1.0f) * theta * static_cast<float>(k) / static_cast<float>(n);
+            // Turning right (left-handed, Y up) takes +Z toward +X: x' = x c + z s, z' = -x s + z
+            // c.
+            const float a =
+                (right ? 1.0f : -1.0f) * theta * static_cast<float>(k) / static_cast<float>(n);
             const float c = std::cos(a), sn = std::sin(a);
             const Vec3 turned{spoke.x * c + spoke.z * sn, 0, -spoke.x * sn + spoke.z * c};
             const Vec3 dir{in.x * c + in.z * sn, 0, -in.x * sn + in.z * c};
@@ -138,7 +152,8 @@ constexpr float kEase = 15;          // metres over which the path eases between
 void PathFollower::setPath(Vec3 from, const std::vector<Vec3>& centreLine, Vec3 to, float lane) {
     points_.clear();
     limit_.clear();
-    const std::vector<Sample> line = roundCorners(simplify(centreLine), limits_.turnRadius, kCentreStep);
+    const std::vector<Sample> line =
+        roundCorners(simplify(centreLine), limits_.turnRadius, kCentreStep);
     if (line.size() < 2) {
         points_ = {ground(from), ground(to)};
         limit_ = {limits_.cruise, 0};
@@ -150,7 +165,8 @@ void PathFollower::setPath(Vec3 from, const std::vector<Vec3>& centreLine, Vec3 
         auto offset = [&](float s) {
             float o = lane;
             for (const Sample& p : line)
-                if (p.right && p.radius > 0) o = std::min(o, lane * smooth(std::abs(s - p.s) / kEase));
+                if (p.right && p.radius > 0)
+                    o = std::min(o, lane * smooth(std::abs(s - p.s) / kEase));
             o += (lat0 - o) * (1 - smooth((s - s0) / kEase));
             o += (lat1 - o) * smooth((s - (s1 - kEase)) / kEase);
             return o;
@@ -162,7 +178,8 @@ void PathFollower::setPath(Vec3 from, const std::vector<Vec3>& centreLine, Vec3 
             const float o = offset(p.s);
             points_.push_back(p.at + o * rightOf(p.dir));
             // In an arc the truck runs inside (right turn) or outside (left turn) its radius.
-            limit_.push_back(p.radius > 0 ? arcSpeed(p.radius + (p.right ? -o : o)) : limits_.cruise);
+            limit_.push_back(p.radius > 0 ? arcSpeed(p.radius + (p.right ? -o : o))
+                                          : limits_.cruise);
         }
         points_.push_back(ground(to));
         limit_.push_back(0);
@@ -177,8 +194,11 @@ void PathFollower::setPath(Vec3 from, const std::vector<Vec3>& centreLine, Vec3 
 
 Vec3 PathFollower::pointAt(float s) const {
     if (s <= 0) return points_.front();
-    if (s >= length_) return points_.back() + (s - length_) * direction(points_[points_.size() - 2], points_.back());
-    size_t i = static_cast<size_t>(std::upper_bound(along_.begin(), along_.end(), s) - along_.begin()) - 1;
+    if (s >= length_)
+        return points_.back() +
+               (s - length_) * direction(points_[points_.size() - 2], points_.back());
+    size_t i =
+        static_cast<size_t>(std::upper_bound(along_.begin(), along_.end(), s) - along_.begin()) - 1;
     float t = (s - along_[i]) / (along_[i + 1] - along_[i]);
     return points_[i] + t * (points_[i + 1] - points_[i]);
 }
@@ -214,7 +234,8 @@ float PathFollower::speedLimit() const {
         if (ahead > 90) break;
         // The end is planned a metre short so that the truck is at rest on it, not past it.
         const float margin = i + 1 == points_.size() ? 1.0f : 0.0f;
-        const float v = std::sqrt(limit_[i] * limit_[i] + 2 * limits_.decel * std::max(0.0f, ahead - margin));
+        const float v =
+            std::sqrt(limit_[i] * limit_[i] + 2 * limits_.decel * std::max(0.0f, ahead - margin));
         limit = std::min(limit, v);
     }
     if (remaining() > 1.0f) limit = std::max(limit, limits_.creep);

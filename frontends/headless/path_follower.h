@@ -12,16 +12,16 @@
 namespace bv {
 
 struct DriveLimits {
-    float cruise = 13.5f;        // m/s on a straight (about 49 km/h)
-    float accel = 2.0f;          // m/s², what the truck reaches at full throttle
-    float decel = 3.0f;          // m/s², the braking the speed plan counts on
-    float lateral = 2.5f;        // m/s², the most sideways pull allowed in an arc
-    float creep = 1.5f;          // m/s, the least speed while the end is still ahead
-    float turnRadius = 14;       // m, the arcs that replace the path's corners
-    float wheelbase = 5.6f;      // m
-    float maxSteer = 35;         // degrees of wheel angle at full input, at rest
-    float steerAtTopSpeed = 6;   // degrees at full input at the top speed
-    float topSpeed = 16.7f;      // m/s
+    float cruise = 13.5f;       // m/s on a straight (about 49 km/h)
+    float accel = 2.0f;         // m/s², what the truck reaches at full throttle
+    float decel = 3.0f;         // m/s², the braking the speed plan counts on
+    float lateral = 2.5f;       // m/s², the most sideways pull allowed in an arc
+    float creep = 1.5f;         // m/s, the least speed while the end is still ahead
+    float turnRadius = 14;      // m, the arcs that replace the path's corners
+    float wheelbase = 5.6f;     // m
+    float maxSteer = 35;        // degrees of wheel angle at full input, at rest
+    float steerAtTopSpeed = 6;  // degrees at full input at the top speed
+    float topSpeed = 16.7f;     // m/s
 };
 
 struct DriveCommand {
@@ -32,7 +32,7 @@ struct DriveCommand {
 };
 
 class PathFollower {
-public:
+  public:
     explicit PathFollower(DriveLimits limits = {}) : limits_(limits) {}
     void setLimits(const DriveLimits& limits) { limits_ = limits; }
     const DriveLimits& limits() const { return limits_; }
@@ -63,7 +63,7 @@ public:
     // The fastest the truck can take an arc of `radius` m: its steering lock narrows with speed.
     float arcSpeed(float radius) const;
 
-private:
+  private:
     // The point `s` metres along the path; beyond the end it goes on along the last segment.
     Vec3 pointAt(float s) const;
     void project(Vec3 position);

@@ -8,11 +8,11 @@
 
 #include <fmt/format.h>
 
+#include "autopilot.h"
 #include "builtin_classes.h"
 #include "engine.h"
 #include "game_classes.h"
 #include "game_object.h"
-#include "autopilot.h"
 #include "path_follower.h"
 #include "physics/physics_world.h"
 #include "road_graph.h"
@@ -31,7 +31,7 @@ constexpr float kFrame = 1 / 60.0f;
 
 // The town prefab with a truck as the gameplay scene has it, standing at `start` facing `yaw`.
 class TownDrive : public ::testing::Test {
-protected:
+  protected:
     void load(Vec3 start, float yaw) {
         registerEngineClasses();
         registerGameClasses();
@@ -43,8 +43,9 @@ protected:
                                {{"class": "Rigidbody", "mass": 8000}}, {{"class": "VehicleController"}}]}}]}}]}})",
             town::townAssetsJson(), start.x, start.z, yaw);
         std::string error;
-        auto scene = readSceneText(text, "drive.json", fs::path(BINROVIA_SOURCE_DIR) / "scenes" / "prefabs",
-                                   "drive", 0, error);
+        auto scene =
+            readSceneText(text, "drive.json", fs::path(BINROVIA_SOURCE_DIR) / "scenes" / "prefabs",
+                          "drive", 0, error);
         ASSERT_TRUE(scene) << error;
         engine.setScene(std::move(scene));
         truck = engine.scene()->find("/gameplay/truck");
@@ -61,8 +62,8 @@ protected:
         return c;
     }
 
-    // Drives along `centre` to `to` until the truck stands still there; returns the game seconds, or
-    // -1 after `limit`. Counts the frames in which a chassis corner was over a pavement.
+    // Drives along `centre` to `to` until the truck stands still there; returns the game seconds,
+    // or -1 after `limit`. Counts the frames in which a chassis corner was over a pavement.
     double drive(const std::vector<Vec3>& centre, Vec3 to, double limit) {
         PathFollower follower(truckLimits(*car));
         follower.setPath(truck->position(), centre, to, town::kLaneOffset);
@@ -76,7 +77,8 @@ protected:
             car->rightArrow = std::max(0.0f, c.steer);
             engine.frame(kFrame);
             if (overPavement()) ++pavementFrames;
-            if (follower.arrived() && std::abs(car->speed) < 0.5f) return engine.time().time - begin;
+            if (follower.arrived() && std::abs(car->speed) < 0.5f)
+                return engine.time().time - begin;
         }
         return -1;
     }

@@ -30,7 +30,7 @@ void makeGrid(RoadGraph& g, int cols, int rows, float step) {
 }
 
 class RoadGraphTest : public ::testing::Test {
-protected:
+  protected:
     RoadGraphTest() : scene("roads", 0) {
         object = scene.addRoot("town");
         graph = object->addComponent<RoadGraph>();
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(RoadGraphTest, ShortestPathsOnAGrid) {
-    makeGrid(*graph, 3, 3, 10);  // 0 1 2 / 3 4 5 / 6 7 8
+    makeGrid(*graph, 3, 3, 10);             // 0 1 2 / 3 4 5 / 6 7 8
     graph->nodes.push_back({100, 0, 100});  // node 9, joined to nothing
     struct Case {
         int from, to;
@@ -54,8 +54,8 @@ TEST_F(RoadGraphTest, ShortestPathsOnAGrid) {
         {2, 0, {2, 1, 0}, 20},
         {0, 4, {0, 1, 4}, 20},  // two equal paths: the same one every time
         {0, 8, {0, 1, 2, 5, 8}, 40},
-        {0, 9, {}, 0},          // unreachable
-        {0, 10, {}, 0},         // out of range
+        {0, 9, {}, 0},   // unreachable
+        {0, 10, {}, 0},  // out of range
         {-1, 3, {}, 0},
     };
     for (const auto& c : cases) {
@@ -78,10 +78,10 @@ TEST_F(RoadGraphTest, QueriesAreInWorldSpace) {
 }
 
 TEST_F(RoadGraphTest, BadEdgesAreLeftOutAndReportedOnce) {
-    makeGrid(*graph, 3, 1, 10);                        // 0 - 1 - 2
-    graph->edges.push_back({1, 7});                    // no node 7
-    graph->edges.push_back({2, 2});                    // a node joined to itself
-    graph->edges.push_back({0});                       // not a pair
+    makeGrid(*graph, 3, 1, 10);      // 0 - 1 - 2
+    graph->edges.push_back({1, 7});  // no node 7
+    graph->edges.push_back({2, 2});  // a node joined to itself
+    graph->edges.push_back({0});     // not a pair
     const int faults = Log::setupFaultCount();
     EXPECT_EQ(graph->neighbours(1), (std::vector<int>{0, 2}));
     EXPECT_EQ(graph->neighbours(2), (std::vector<int>{1}));

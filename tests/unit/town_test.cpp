@@ -72,8 +72,8 @@ TEST(TownGenerator, ReproducesTheCheckedInTown) {
 
 TEST(TownGenerator, NumbersAreWrittenPlainly) {
     const std::pair<float, const char*> cases[] = {
-        {0, "0"}, {-0.0f, "0"}, {-0.001f, "0"}, {12, "12"}, {0.5f, "0.5"}, {-84.5f, "-84.5"},
-        {0.125f, "0.13"}, {6.3f, "6.3"}, {104.004f, "104"}};
+        {0, "0"},          {-0.0f, "0"},     {-0.001f, "0"}, {12, "12"},       {0.5f, "0.5"},
+        {-84.5f, "-84.5"}, {0.125f, "0.13"}, {6.3f, "6.3"},  {104.004f, "104"}};
     for (auto [v, text] : cases) EXPECT_EQ(town::number(v), text) << v;
 }
 
@@ -83,8 +83,10 @@ TEST(TownGenerator, BuildingsPavementsAndKerbsStayOffTheStreets) {
         const float hx = b.size.x / 2, hz = b.size.z / 2;
         for (int k = -town::kHalfSteps; k <= town::kHalfSteps; k += town::kStepsPerBlock) {
             const float c = static_cast<float>(k) * town::kStep, half = town::kStreetWidth / 2;
-            if (b.center.x + hx > c - half + 1e-3f && b.center.x - hx < c + half - 1e-3f) return false;
-            if (b.center.z + hz > c - half + 1e-3f && b.center.z - hz < c + half - 1e-3f) return false;
+            if (b.center.x + hx > c - half + 1e-3f && b.center.x - hx < c + half - 1e-3f)
+                return false;
+            if (b.center.z + hz > c - half + 1e-3f && b.center.z - hz < c + half - 1e-3f)
+                return false;
         }
         return true;
     };
@@ -100,7 +102,8 @@ TEST(TownGenerator, TheGroundIsFlatUnderTheTownAndRisesOutside) {
     const float spacing = town::kTerrainSpacing;
     for (int j = 0; j < town::kTerrainPoints; ++j)
         for (int i = 0; i < town::kTerrainPoints; ++i) {
-            Vec3 p = plan().terrainOrigin + Vec3(spacing * static_cast<float>(i), 0, spacing * static_cast<float>(j));
+            Vec3 p = plan().terrainOrigin +
+                     Vec3(spacing * static_cast<float>(i), 0, spacing * static_cast<float>(j));
             float v = h[static_cast<size_t>(j * town::kTerrainPoints + i)];
             if (std::max(std::abs(p.x), std::abs(p.z)) <= town::kFlatRadius) {
                 ASSERT_EQ(v, 0) << p.x << " " << p.z;
@@ -140,7 +143,7 @@ TEST(TownSlots, EachSlotIsInALaneAndApartFromTheOthers) {
 // --- the gameplay scene on the town ---
 
 class TownScene : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         registerEngineClasses();
         registerGameClasses();
@@ -168,7 +171,9 @@ TEST_F(TownScene, PointsDumpAndTruckStandOnTheirSlots) {
             auto path = fmt::format("/gameplay/levels/level{}/p{}", level, p);
             GameObject* root = scene_->find(path);
             ASSERT_TRUE(root) << path;
-            EXPECT_LT(groundDistance(root->position(), slot(fmt::format("level{}p{}", level, p))), 0.01f) << path;
+            EXPECT_LT(groundDistance(root->position(), slot(fmt::format("level{}p{}", level, p))),
+                      0.01f)
+                << path;
         }
     GameObject* dump = scene_->find("/gameplay/dump");
     ASSERT_TRUE(dump);
@@ -196,7 +201,8 @@ TEST_F(TownScene, ThePointersTargetsStandOnTheirPoints) {
     for (const auto& [n, name] : target) {
         GameObject* t = scene_->find(fmt::format("/gameplay/targets/Target{}", n));
         ASSERT_TRUE(t) << n;
-        EXPECT_LT(groundDistance(t->position(), slot(name)), 0.01f) << "Target" << n << " is not at " << name;
+        EXPECT_LT(groundDistance(t->position(), slot(name)), 0.01f)
+            << "Target" << n << " is not at " << name;
     }
 }
 

@@ -7,10 +7,13 @@
 namespace bv::town {
 namespace {
 
-std::string vec(Vec3 v) { return fmt::format("[{}, {}, {}]", number(v.x), number(v.y), number(v.z)); }
+std::string vec(Vec3 v) {
+    return fmt::format("[{}, {}, {}]", number(v.x), number(v.y), number(v.z));
+}
 
 // `items` joined by ", ", broken into lines of `perLine` items indented by `indent`.
-std::string wrapped(const std::vector<std::string>& items, size_t perLine, const std::string& indent) {
+std::string wrapped(const std::vector<std::string>& items, size_t perLine,
+                    const std::string& indent) {
     std::string out;
     for (size_t i = 0; i < items.size(); ++i) {
         if (i % perLine == 0) out += "\n" + indent;
@@ -57,9 +60,9 @@ struct Look {
     float r, g, b;
 };
 constexpr Look kLooks[] = {
-    {"town_asphalt", 0.22f, 0.22f, 0.24f},  {"town_kerb", 0.62f, 0.62f, 0.6f},
-    {"town_pavement", 0.52f, 0.5f, 0.47f},  {"town_grass", 0.27f, 0.5f, 0.22f},
-    {"town_wall_brick", 0.6f, 0.32f, 0.22f}, {"town_wall_stone", 0.58f, 0.56f, 0.5f},
+    {"town_asphalt", 0.22f, 0.22f, 0.24f},     {"town_kerb", 0.62f, 0.62f, 0.6f},
+    {"town_pavement", 0.52f, 0.5f, 0.47f},     {"town_grass", 0.27f, 0.5f, 0.22f},
+    {"town_wall_brick", 0.6f, 0.32f, 0.22f},   {"town_wall_stone", 0.58f, 0.56f, 0.5f},
     {"town_wall_plaster", 0.86f, 0.8f, 0.68f}, {"town_wall_glass", 0.42f, 0.56f, 0.66f},
 };
 
@@ -71,8 +74,8 @@ std::string townAssetsJson() {
         "{\"name\": \"town_plane\", \"shape\": \"plane\", \"size\": [1, 1, 1]}],\n\"materials\": [";
     bool first = true;
     for (const Look& l : kLooks) {
-        out += fmt::format("{}{{\"name\": \"{}\", \"color\": [{}, {}, {}]}}", first ? "" : ", ", l.name,
-                           number(l.r), number(l.g), number(l.b));
+        out += fmt::format("{}{{\"name\": \"{}\", \"color\": [{}, {}, {}]}}", first ? "" : ", ",
+                           l.name, number(l.r), number(l.g), number(l.b));
         first = false;
     }
     return out + "]";
@@ -90,13 +93,14 @@ std::string townJson(const TownPlan& plan) {
         "// The town of the gameplay scene, made by tools/towngen (build target towngen):\n"
         "//   towngen scenes/prefabs/town.json\n"
         "// Edit the generator, not this file; a unit test checks that the two agree.\n";
-    out += "{\"name\": \"town\",\n \"components\": [\n  {\"class\": \"RoadGraph\",\n   \"nodes\": [";
+    out +=
+        "{\"name\": \"town\",\n \"components\": [\n  {\"class\": \"RoadGraph\",\n   \"nodes\": [";
     out += wrapped(each(plan.roadNodes, vec), 6, "    ");
     out += "],\n   \"edges\": [";
-    out += wrapped(each(plan.roadEdges, [](const std::vector<int>& e) {
-                       return fmt::format("[{}, {}]", e[0], e[1]);
-                   }),
-                   12, "    ");
+    out +=
+        wrapped(each(plan.roadEdges,
+                     [](const std::vector<int>& e) { return fmt::format("[{}, {}]", e[0], e[1]); }),
+                12, "    ");
     out += "]}],\n \"children\": [\n";
     out += fmt::format(
         "    {{\"name\": \"ground\", \"position\": {}, \"components\": [{{\"class\": \"Terrain\", "
@@ -110,8 +114,9 @@ std::string townJson(const TownPlan& plan) {
     out += group("kerbs", each(plan.kerbs, box)) + ",\n";
     out += group("buildings", each(plan.buildings, box)) + ",\n";
     out += group("slots", each(plan.slots, [](const Place& p) {
-                     return fmt::format("{{\"name\": \"{}\", \"position\": {}, \"rotation\": [0, {}, 0]}}",
-                                        p.name, vec(p.position), number(p.yaw));
+                     return fmt::format(
+                         "{{\"name\": \"{}\", \"position\": {}, \"rotation\": [0, {}, 0]}}", p.name,
+                         vec(p.position), number(p.yaw));
                  }));
     out += "\n ]}\n";
     return out;

@@ -20,7 +20,9 @@ constexpr int kParkBlockX = 2, kParkBlockZ = 3;
 constexpr std::array<const char*, 4> kWalls{"town_wall_brick", "town_wall_stone",
                                             "town_wall_plaster", "town_wall_glass"};
 
-bool onStreet(int i, int j) { return i % kStepsPerBlock == 0 || j % kStepsPerBlock == 0; }
+bool onStreet(int i, int j) {
+    return i % kStepsPerBlock == 0 || j % kStepsPerBlock == 0;
+}
 
 // The node numbers of the grid steps, row by row along +Z, -1 off the streets.
 const std::array<int, kSteps * kSteps>& nodeTable() {
@@ -49,18 +51,23 @@ float hash01(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
 }
 
 // Metres rounded to centimetres, so the written file does not depend on float noise.
-float cm(float v) { return std::round(v * 100) / 100; }
+float cm(float v) {
+    return std::round(v * 100) / 100;
+}
 
 void addRoadGraph(TownPlan& plan) {
     for (int j = -kHalfSteps; j <= kHalfSteps; ++j)
         for (int i = -kHalfSteps; i <= kHalfSteps; ++i)
-            if (onStreet(i, j)) plan.roadNodes.push_back(gridPoint(static_cast<float>(i), static_cast<float>(j)));
+            if (onStreet(i, j))
+                plan.roadNodes.push_back(gridPoint(static_cast<float>(i), static_cast<float>(j)));
     for (int j = -kHalfSteps; j <= kHalfSteps; ++j)
         for (int i = -kHalfSteps; i <= kHalfSteps; ++i) {
             int n = nodeAt(i, j);
             if (n < 0) continue;
-            if (i < kHalfSteps && j % kStepsPerBlock == 0) plan.roadEdges.push_back({n, nodeAt(i + 1, j)});
-            if (j < kHalfSteps && i % kStepsPerBlock == 0) plan.roadEdges.push_back({n, nodeAt(i, j + 1)});
+            if (i < kHalfSteps && j % kStepsPerBlock == 0)
+                plan.roadEdges.push_back({n, nodeAt(i + 1, j)});
+            if (j < kHalfSteps && i % kStepsPerBlock == 0)
+                plan.roadEdges.push_back({n, nodeAt(i, j + 1)});
         }
 }
 
@@ -68,8 +75,14 @@ void addStreets(TownPlan& plan) {
     const float length = 2 * kHalfExtent + kStreetWidth;
     for (int k = -kHalfSteps; k <= kHalfSteps; k += kStepsPerBlock) {
         const float c = k * kStep;
-        plan.streets.push_back({fmt::format("x{}", k / kStepsPerBlock), {c, 0.01f, 0}, {kStreetWidth, length}, "town_asphalt"});
-        plan.streets.push_back({fmt::format("z{}", k / kStepsPerBlock), {0, 0.01f, c}, {length, kStreetWidth}, "town_asphalt"});
+        plan.streets.push_back({fmt::format("x{}", k / kStepsPerBlock),
+                                {c, 0.01f, 0},
+                                {kStreetWidth, length},
+                                "town_asphalt"});
+        plan.streets.push_back({fmt::format("z{}", k / kStepsPerBlock),
+                                {0, 0.01f, c},
+                                {length, kStreetWidth},
+                                "town_asphalt"});
     }
 }
 
@@ -79,14 +92,27 @@ void addBlock(TownPlan& plan, const std::string& name, float x0, float x1, float
               int lotsX, int lotsZ, std::uint32_t seed) {
     const float cx = (x0 + x1) / 2, cz = (z0 + z1) / 2, w = x1 - x0, d = z1 - z0;
     const float kh = kKerbHeight / 2;
-    plan.kerbs.push_back({name + "_s", {cx, kh, z0 + kKerbWidth / 2}, {w, kKerbHeight, kKerbWidth}, "town_kerb"});
-    plan.kerbs.push_back({name + "_n", {cx, kh, z1 - kKerbWidth / 2}, {w, kKerbHeight, kKerbWidth}, "town_kerb"});
-    plan.kerbs.push_back({name + "_w", {x0 + kKerbWidth / 2, kh, cz}, {kKerbWidth, kKerbHeight, d - 2 * kKerbWidth}, "town_kerb"});
-    plan.kerbs.push_back({name + "_e", {x1 - kKerbWidth / 2, kh, cz}, {kKerbWidth, kKerbHeight, d - 2 * kKerbWidth}, "town_kerb"});
-    plan.pavements.push_back({name, {cx, kPavementHeight / 2, cz},
-                              {w - 2 * kKerbWidth, kPavementHeight, d - 2 * kKerbWidth}, "town_pavement"});
+    plan.kerbs.push_back(
+        {name + "_s", {cx, kh, z0 + kKerbWidth / 2}, {w, kKerbHeight, kKerbWidth}, "town_kerb"});
+    plan.kerbs.push_back(
+        {name + "_n", {cx, kh, z1 - kKerbWidth / 2}, {w, kKerbHeight, kKerbWidth}, "town_kerb"});
+    plan.kerbs.push_back({name + "_w",
+                          {x0 + kKerbWidth / 2, kh, cz},
+                          {kKerbWidth, kKerbHeight, d - 2 * kKerbWidth},
+                          "town_kerb"});
+    plan.kerbs.push_back({name + "_e",
+                          {x1 - kKerbWidth / 2, kh, cz},
+                          {kKerbWidth, kKerbHeight, d - 2 * kKerbWidth},
+                          "town_kerb"});
+    plan.pavements.push_back({name,
+                              {cx, kPavementHeight / 2, cz},
+                              {w - 2 * kKerbWidth, kPavementHeight, d - 2 * kKerbWidth},
+                              "town_pavement"});
     if (lotsX == 0) {
-        plan.parks.push_back({name, {cx, kPavementHeight + 0.01f, cz}, {w - 2 * kKerbWidth, d - 2 * kKerbWidth}, "town_grass"});
+        plan.parks.push_back({name,
+                              {cx, kPavementHeight + 0.01f, cz},
+                              {w - 2 * kKerbWidth, d - 2 * kKerbWidth},
+                              "town_grass"});
         return;
     }
     const float bx0 = x0 + kKerbWidth + kSetback, bz0 = z0 + kKerbWidth + kSetback;
@@ -101,9 +127,12 @@ void addBlock(TownPlan& plan, const std::string& name, float x0, float x1, float
             const float sx = cm(lotW - 2 * insetX), sz = cm(lotD - 2 * insetZ);
             const float px = cm(bx0 + lotW * (static_cast<float>(a) + 0.5f));
             const float pz = cm(bz0 + lotD * (static_cast<float>(b) + 0.5f));
-            const auto wall = kWalls[static_cast<size_t>(hash01(seed + 202, ua, ub) * kWalls.size())];
-            plan.buildings.push_back({fmt::format("{}_{}{}", name, a, b), {px, cm(kPavementHeight + height / 2), pz},
-                                      {sx, height, sz}, wall});
+            const auto wall =
+                kWalls[static_cast<size_t>(hash01(seed + 202, ua, ub) * kWalls.size())];
+            plan.buildings.push_back({fmt::format("{}_{}{}", name, a, b),
+                                      {px, cm(kPavementHeight + height / 2), pz},
+                                      {sx, height, sz},
+                                      wall});
         }
 }
 
@@ -120,9 +149,12 @@ void addBlocks(TownPlan& plan) {
         }
     // The outer ring: a row of buildings along the far side of each edge street.
     const float depth = 26, inner = kHalfExtent + edge, outer = inner + depth;
-    const auto ringSeed = [](int side, int k) { return static_cast<std::uint32_t>(500 + side * 16 + k); };
+    const auto ringSeed = [](int side, int k) {
+        return static_cast<std::uint32_t>(500 + side * 16 + k);
+    };
     for (int k = 0; k < kBlocks; ++k) {
-        const float a0 = -kHalfExtent + static_cast<float>(k) * kPitch + edge, a1 = a0 + kPitch - kStreetWidth;
+        const float a0 = -kHalfExtent + static_cast<float>(k) * kPitch + edge,
+                    a1 = a0 + kPitch - kStreetWidth;
         addBlock(plan, fmt::format("rs{}", k), a0, a1, -outer, -inner, 2, 1, ringSeed(0, k));
         addBlock(plan, fmt::format("rn{}", k), a0, a1, inner, outer, 2, 1, ringSeed(1, k));
         addBlock(plan, fmt::format("rw{}", k), -outer, -inner, a0, a1, 1, 2, ringSeed(2, k));
@@ -154,7 +186,9 @@ int nodeAt(int i, int j) {
     return nodeTable()[static_cast<size_t>((j + kHalfSteps) * kSteps + i + kHalfSteps)];
 }
 
-Vec3 gridPoint(float i, float j) { return {i * kStep, 0, j * kStep}; }
+Vec3 gridPoint(float i, float j) {
+    return {i * kStep, 0, j * kStep};
+}
 
 TownPlan makeTown() {
     TownPlan plan;

@@ -12,21 +12,21 @@
 namespace bv::town {
 
 // --- the grid: distances in metres ---
-inline constexpr float kStep = 13;               // road graph node spacing along a street
-inline constexpr int kStepsPerBlock = 4;         // street pitch = 52 m
-inline constexpr int kHalfSteps = 8;             // streets at -104, -52, 0, 52, 104
-inline constexpr float kStreetWidth = 12;        // kerb to kerb
-inline constexpr float kLaneOffset = 3;          // lane centre from the street centre
+inline constexpr float kStep = 13;         // road graph node spacing along a street
+inline constexpr int kStepsPerBlock = 4;   // street pitch = 52 m
+inline constexpr int kHalfSteps = 8;       // streets at -104, -52, 0, 52, 104
+inline constexpr float kStreetWidth = 12;  // kerb to kerb
+inline constexpr float kLaneOffset = 3;    // lane centre from the street centre
 inline constexpr float kKerbWidth = 0.3f, kKerbHeight = 0.15f;
 inline constexpr float kPavementHeight = 0.12f;
-inline constexpr float kSetback = 3;             // pavement between kerb and buildings
+inline constexpr float kSetback = 3;  // pavement between kerb and buildings
 inline constexpr float kPitch = kStep * kStepsPerBlock;
 inline constexpr float kHalfExtent = kStep * kHalfSteps;
 
 // --- the ground ---
-inline constexpr int kTerrainPoints = 101;       // per side
-inline constexpr float kTerrainSpacing = 4;      // 400 m square centred on the town
-inline constexpr float kFlatRadius = 140;        // flat out to here (square distance)
+inline constexpr int kTerrainPoints = 101;   // per side
+inline constexpr float kTerrainSpacing = 4;  // 400 m square centred on the town
+inline constexpr float kFlatRadius = 140;    // flat out to here (square distance)
 inline constexpr float kHillHeight = 7;
 
 // A box of the town: centre, full size, material asset name.
@@ -62,7 +62,7 @@ struct TownPlan {
     std::vector<float> terrainHeights;  // kTerrainPoints x kTerrainPoints, row j along +Z
     std::vector<Vec3> roadNodes;
     std::vector<std::vector<int>> roadEdges;
-    std::vector<Place> slots;           // level points, dump, truck start (town_slots.h)
+    std::vector<Place> slots;  // level points, dump, truck start (town_slots.h)
 };
 
 // The whole town.

@@ -29,7 +29,9 @@ constexpr Vec3 kDumpSide{0, 0, 1};
 constexpr Vec2 kStart{0, -6.5f};
 
 // Right of a heading on the ground (left-handed, Y up: facing +Z the right is +X).
-Vec3 rightOf(Vec3 heading) { return {heading.z, 0, -heading.x}; }
+Vec3 rightOf(Vec3 heading) {
+    return {heading.z, 0, -heading.x};
+}
 
 float yawOf(Vec3 heading) {
     float yaw = glm::degrees(std::atan2(heading.x, heading.z));
@@ -81,9 +83,15 @@ std::vector<Stop> walk(const RoadGraph& graph, const LevelChain& chain) {
 
 }  // namespace
 
-const std::vector<LevelChain>& levelChains() { return kChains; }
-Vec2 dumpStep() { return kDump; }
-Vec2 startStep() { return kStart; }
+const std::vector<LevelChain>& levelChains() {
+    return kChains;
+}
+Vec2 dumpStep() {
+    return kDump;
+}
+Vec2 startStep() {
+    return kStart;
+}
 
 std::vector<Leg> levelLegs(const RoadGraph& graph, int level) {
     for (const auto& chain : kChains)

@@ -25,10 +25,10 @@ Vec2 startStep();  // facing +Z
 
 // One leg of a level: from the truck's place to the next point (or the dump).
 struct Leg {
-    std::string to;      // slot name: "level3p2", "dump"
-    float length = 0;    // metres along the route
-    int turns = 0;       // quarter turns and more at nodes
-    Vec3 arrival;        // unit direction of the last edge driven
+    std::string to;    // slot name: "level3p2", "dump"
+    float length = 0;  // metres along the route
+    int turns = 0;     // quarter turns and more at nodes
+    Vec3 arrival;      // unit direction of the last edge driven
 };
 
 // The legs of `level` on `graph`, from the truck's start to the dump. Empty when a point cannot
