@@ -32,6 +32,7 @@ PrefsStore& ConsoleSession::prefs() const {
 
 void ConsoleSession::runFrames(long long count) {
     for (long long i = 0; i < count && !stopped_; ++i) {
+        if (autopilot_) autopilot_->beforeFrame(engine_);
         engine_.frame(frameDelta_);
         for (const auto& key : tapped_) engine_.input().release(key);
         tapped_.clear();

@@ -181,7 +181,7 @@ constexpr Command kCommands[] = {
     {"toggle", toggleCommand}, {"pointer", pointerCommand}, {"key", keyCommand},
     {"active", activeCommand}, {"enter", enterCommand},     {"leave", leaveCommand},
     {"ready", readyCommand},   {"expect", expectCommand},   {"log", logCommand},
-    {"ads", adsCommand},       {"dump", dumpCommand},
+    {"ads", adsCommand},       {"dump", dumpCommand},       {"autopilot", autopilotCommand},
 };
 
 }  // namespace

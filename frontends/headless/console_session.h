@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "autopilot.h"
 #include "console_values.h"
 
 namespace bv {
@@ -40,6 +41,9 @@ class ConsoleSession {
     // Whether the game quit (or the process was asked to stop) during a frame.
     bool stopped() const { return stopped_; }
     void tapKey(std::string_view key);
+    // The autopilot that plays before every frame while it is on (`autopilot on|off`), or null.
+    Autopilot* autopilot() const { return autopilot_.get(); }
+    void setAutopilot(std::unique_ptr<Autopilot> pilot) { autopilot_ = std::move(pilot); }
 
     // A collider not in any scene standing for "a collider tagged TAG", kept for the run so that
     // enter and leave see the same one; placed where `at` is, as a collider touching it would be.
@@ -62,6 +66,7 @@ class ConsoleSession {
     std::function<bool()> stop_;
     bool stopped_ = false;
     std::vector<std::string> tapped_;
+    std::unique_ptr<Autopilot> autopilot_;
     std::map<std::string, std::unique_ptr<GameObject>> scratch_;
     std::string where_;
     int passed_ = 0;
@@ -78,6 +83,7 @@ void runCommand(ConsoleSession& session, const std::vector<std::string>& words);
 void expectCommand(ConsoleSession& session, Args args);  // console_expect.cpp
 void dumpCommand(ConsoleSession& session, Args args);    // console_dump.cpp
 void readyCommand(ConsoleSession& session, Args args);   // console_ads.cpp
+void autopilotCommand(ConsoleSession& session, Args args);  // console_autopilot.cpp
 void expectAds(ConsoleSession& session, Args args);
 void clearAds();
 void dumpAds(ConsoleSession& session);
