@@ -10,6 +10,7 @@
 #include "assets.h"
 #include "binding.h"
 #include "game_object.h"
+#include "json_limits.h"
 #include "scene.h"
 
 namespace bv {
@@ -37,7 +38,8 @@ std::string lineColumn(std::string_view text, size_t byte) {
 
 json parseJson(std::string_view text, const std::string& label) {
     try {
-        return json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
+        return json::parse(text.begin(), text.end(), refuseDeepNesting<json>, true,
+                           /*ignore_comments=*/true);
     } catch (const json::parse_error& e) {
         // e.byte is one past the offending character.
         std::string what = e.what();
@@ -45,6 +47,13 @@ json parseJson(std::string_view text, const std::string& label) {
         if (cut != std::string::npos) what = what.substr(cut + 3);
         size_t at = e.byte > 0 ? e.byte - 1 : 0;
         throw LoadError{fmt::format("{}:{}: {}", label, lineColumn(text, at), what)};
+    } catch (const json::out_of_range& e) {
+        // A number beyond a double ("1e999"); nlohmann keeps no position for it, only the number.
+        std::string what = e.what();
+        throw LoadError{fmt::format("{}: {}", label, what.substr(what.find("] ") + 2))};
+    } catch (const JsonTooDeep&) {
+        throw LoadError{fmt::format("{}: arrays and objects nest deeper than {} levels", label,
+                                    kMaxJsonDepth)};
     }
 }
 
@@ -58,27 +67,42 @@ std::string readText(const std::filesystem::path& file, bool& ok) {
 
 // --- prefabs ---
 
+// Prefab files by name, parsed once per process and read again only when the file changed, so
+// reloading a scene (a retry, the next level) does not parse its prefabs again.
 class Prefabs {
 public:
     explicit Prefabs(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
     const json& get(const std::string& name) {
-        auto it = cache_.find(name);
-        if (it != cache_.end()) return it->second;
         if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
             throw LoadError{fmt::format("prefab name \"{}\" is not a plain name", name)};
         auto file = dir_ / (name + ".json");
+        std::error_code ec;
+        auto stamp = std::filesystem::last_write_time(file, ec);
+        auto size = ec ? 0 : std::filesystem::file_size(file, ec);
+        auto& entry = cache()[file.string()];
+        if (!ec && entry.parsed && entry.stamp == stamp && entry.size == size) return entry.value;
         bool ok = false;
         std::string text = readText(file, ok);
         if (!ok) throw LoadError{fmt::format("{}: prefab \"{}\" cannot be read", file.string(), name)};
         json j = parseJson(text, file.string());
         if (!j.is_object()) throw LoadError{fmt::format("{}: a prefab is one object", file.string())};
-        return cache_.emplace(name, std::move(j)).first->second;
+        entry = Entry{stamp, size, std::move(j), !ec};
+        return entry.value;
     }
 
 private:
+    struct Entry {
+        std::filesystem::file_time_type stamp{};
+        std::uintmax_t size = 0;
+        json value;
+        bool parsed = false;
+    };
+    static std::map<std::string, Entry>& cache() {
+        static std::map<std::string, Entry> entries;
+        return entries;
+    }
     std::filesystem::path dir_;
-    std::map<std::string, json> cache_;
 };
 
 std::string paramText(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
@@ -87,20 +111,24 @@ std::string substituteText(const std::string& s, const json& params, const std::
 
 void substitute(json& node, const json& params, const std::string& prefab) {
     if (node.is_object()) {
+        bool keyed = false;
+        for (auto& [key, value] : node.items()) {
+            substitute(value, params, prefab);
+            keyed = keyed || key.find("${") != std::string::npos;
+        }
+        if (!keyed) return;
         // Keys take parameters too, so a prefab can name a field after its instance
         // ("${OWNROOT}": "/gameplay/levels/level6/p1").
         json out = json::object();
-        for (auto& [key, value] : node.items()) {
-            json v = value;
-            substitute(v, params, prefab);
+        for (auto& [key, value] : node.items())
             out[key.find("${") == std::string::npos ? key : substituteText(key, params, prefab)] =
-                std::move(v);
-        }
+                std::move(value);
         node = std::move(out);
         return;
     }
     if (node.is_string()) {
-        std::string s = node.get<std::string>();
+        const std::string& s = node.get_ref<const std::string&>();
+        if (s.find("${") == std::string::npos) return;
         if (s.size() > 3 && s.rfind("${", 0) == 0 && s.back() == '}' &&
             s.find("${", 2) == std::string::npos) {
             std::string key = s.substr(2, s.size() - 3);
@@ -134,32 +162,32 @@ std::string substituteText(const std::string& s, const json& params, const std::
     return out;
 }
 
-// Replaces prefab instances by their expanded objects, recursively.
-json expand(const json& node, Prefabs& prefabs, int depth) {
+// Replaces prefab instances by their expanded objects, recursively and in place.
+void expand(json& node, Prefabs& prefabs, int depth) {
     if (depth > 16) throw LoadError{"prefabs nest more than 16 deep (a prefab that holds itself?)"};
-    if (!node.is_object()) return node;
-    json out;
+    if (!node.is_object()) return;
     if (node.contains("prefab")) {
         if (!node["prefab"].is_string()) throw LoadError{"\"prefab\" must be a prefab name"};
         std::string name = node["prefab"].get<std::string>();
-        out = prefabs.get(name);
+        json out = prefabs.get(name);
         json params = node.value("params", json::object());
-        if (!params.is_object()) throw LoadError{fmt::format("prefab \"{}\": \"params\" must be an object", name)};
-        substitute(out, params, name);
+        if (!params.is_object())
+            throw LoadError{fmt::format("prefab \"{}\": \"params\" must be an object", name)};
+        if (!params.empty()) substitute(out, params, name);
         for (const char* key : {"name", "tag", "active", "position", "rotation", "scale"})
-            if (node.contains(key)) out[key] = node[key];
+            if (node.contains(key)) out[key] = std::move(node[key]);
         for (const char* key : {"components", "children"})
             if (node.contains(key)) {
                 if (!node[key].is_array()) throw LoadError{fmt::format("\"{}\" must be a list", key)};
                 if (!out.contains(key)) out[key] = json::array();
-                for (auto& item : node[key]) out[key].push_back(item);
+                for (auto& item : node[key]) out[key].push_back(std::move(item));
             }
-    } else {
-        out = node;
+        node = std::move(out);
+        // What the prefab itself holds may be prefabs too.
+        if (node.contains("prefab")) throw LoadError{fmt::format("prefab \"{}\" is itself a prefab instance", name)};
     }
-    if (out.contains("children") && out["children"].is_array())
-        for (auto& child : out["children"]) child = expand(child, prefabs, depth + 1);
-    return out;
+    if (auto it = node.find("children"); it != node.end() && it->is_array())
+        for (auto& child : *it) expand(child, prefabs, depth + 1);
 }
 
 // --- building ---
@@ -251,13 +279,13 @@ public:
             const ClassInfo& info = p.component->classInfo();
             for (auto& [key, value] : p.data->items()) {
                 if (key == "class" || key == "enabled") continue;
-                std::string where = fmt::format("{}: {}.{}", p.path, info.name(), key);
+                auto where = [&] { return fmt::format("{}: {}.{}", p.path, info.name(), key); };
                 const FieldInfo* f = info.field(key);
                 if (!f) fail(fmt::format("{}: {}", p.path, info.name()),
                              fmt::format("unknown field \"{}\"", key));
-                if (f->access != Access::Public) fail(where, "is not a public field");
+                if (f->access != Access::Public) fail(where(), "is not a public field");
                 std::string e = f->read(*p.component, value, *this);
-                if (!e.empty()) fail(where, e);
+                if (!e.empty()) fail(where(), e);
             }
         }
     }
@@ -406,13 +434,13 @@ std::unique_ptr<Scene> readSceneText(std::string_view text, const std::string& l
         json root = parseJson(text, label);
         if (!root.is_object()) throw LoadError{fmt::format("{}: a scene file is one JSON object", label)};
         Prefabs prefabs(prefabDir);
-        json objects = root.value("objects", json::array());
+        json objects = root.contains("objects") ? std::move(root["objects"]) : json::array();
         if (!objects.is_array()) throw LoadError{fmt::format("{}: \"objects\" must be a list", label)};
-        for (auto& o : objects) o = expand(o, prefabs, 0);
+        for (auto& o : objects) expand(o, prefabs, 0);
 
         auto scene = std::make_unique<Scene>(name, buildIndex);
         Builder builder(*scene, label);
-        builder.assets(root.value("assets", json()));
+        if (root.contains("assets")) builder.assets(root["assets"]);
         for (auto& o : objects) builder.object(o, nullptr);
         builder.setFields();
         return scene;
