@@ -1,0 +1,123 @@
+// A gameplay frame in the town: the gameplay scene with the town loaded, level 5 running and the
+// truck driving its route on the autopilot (no traffic yet). Each timed iteration is one engine
+// frame (1/60 s) in which the truck moves; the autopilot's own choices between frames are not
+// timed. "bullet_us" is the time inside Bullet's step per frame (timed from its internal tick
+// callbacks: collision, solver, integration and the raycast vehicle's action), "bullet_share"
+// its part of the frame.
+#include <benchmark/benchmark.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "autopilot.h"
+#include "builtin_classes.h"
+#include "engine.h"
+#include "game_classes.h"
+#include "game_object.h"
+#include "level/level_manager.h"
+#include "log.h"
+#include "physics/physics_world.h"
+#include "preferences_store.h"
+#include "prefs_store.h"
+#include "progress/progress_keys.h"
+#include "scene.h"
+#include "scene_file.h"
+#include "vehicle_controller.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kDt = 1.0f / 60.0f;
+
+// Time spent between Bullet's pre-tick and post-tick callbacks.
+struct BulletClock {
+    Clock::time_point started;
+    double seconds = 0;
+};
+void preTick(btDynamicsWorld* world, btScalar) {
+    static_cast<BulletClock*>(world->getWorldUserInfo())->started = Clock::now();
+}
+void postTick(btDynamicsWorld* world, btScalar) {
+    auto* c = static_cast<BulletClock*>(world->getWorldUserInfo());
+    c->seconds += std::chrono::duration<double>(Clock::now() - c->started).count();
+}
+
+// Level 5 in the gameplay scene, on the autopilot; started again whenever it is won.
+struct TownLevel5 {
+    bv::PrefsStore prefs;
+    bv::Engine engine;
+    bv::PhysicsWorld* physics = nullptr;
+    std::unique_ptr<bv::Autopilot> pilot;
+    BulletClock bullet;
+
+    TownLevel5() {
+        bv::registerEngineClasses();
+        bv::registerGameClasses();
+        bv::Log::setEcho(false);
+        bv::PreferencesStore::use(&prefs);
+        engine.setPrefs(&prefs);
+        auto world = std::make_unique<bv::PhysicsWorld>();
+        physics = world.get();
+        engine.setPhysics(std::move(world));
+        physics->bullet().setInternalTickCallback(&preTick, &bullet, true);
+        physics->bullet().setInternalTickCallback(&postTick, &bullet, false);
+        start();
+    }
+    ~TownLevel5() { bv::PreferencesStore::use(nullptr); }
+
+    void start() {
+        bv::PreferencesStore::store(bv::keys::levels, 5);
+        std::string error;
+        auto scene = bv::readSceneFile(std::string(BINROVIA_SOURCE_DIR) + "/scenes/gameplay.json",
+                                       "gameplay", 5, error);
+        if (!scene) {
+            bv::Log::error(error);
+            std::abort();
+        }
+        engine.setScene(std::move(scene));
+        pilot = std::make_unique<bv::Autopilot>(nullptr);
+    }
+
+    // Frames until one in which the truck drives; returns that frame's time and adds the Bullet
+    // time of that frame to `bulletSeconds`.
+    double drivingFrame(double& bulletSeconds) {
+        while (true) {
+            if (pilot->outcome() != bv::Autopilot::Outcome::Playing) start();
+            pilot->beforeFrame(engine);
+            const bv::VehicleController* truck = bv::VehicleController::current();
+            const bool driving = truck && std::abs(truck->speed) > 3 && engine.timeScale() > 0;
+            const double bulletBefore = bullet.seconds;
+            const auto t0 = Clock::now();
+            engine.frame(kDt);
+            const double took = std::chrono::duration<double>(Clock::now() - t0).count();
+            bv::Log::clear();
+            if (driving) {
+                bulletSeconds += bullet.seconds - bulletBefore;
+                return took;
+            }
+        }
+    }
+};
+
+void BM_TownFrameLevel5Driving(benchmark::State& state) {
+    TownLevel5 level;
+    double bullet = 0, frames = 0, total = 0;
+    for (auto _ : state) {
+        const double t = level.drivingFrame(bullet);
+        state.SetIterationTime(t);
+        total += t;
+        ++frames;
+    }
+    state.counters["bullet_us"] = 1e6 * bullet / frames;
+    state.counters["bullet_share"] = total > 0 ? bullet / total : 0;
+    state.counters["colliders"] = level.physics->objectCount();
+}
+BENCHMARK(BM_TownFrameLevel5Driving)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
