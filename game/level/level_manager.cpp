@@ -180,9 +180,11 @@ void LevelManager::setUpLevel() {
     if (chosen < 1 || chosen > 8) return;  // no level: the scene's own timeLeft falls, no time-out
     const LevelSetUp& row = kLevels[static_cast<size_t>(chosen - 1)];
     timeLeft = row.time;
+    // The chosen root opens first, then the other seven close in level order.
+    show(this->*row.root, true, row.rootName);
     for (int l = 1; l <= 8; ++l) {
         const LevelSetUp& other = kLevels[static_cast<size_t>(l - 1)];
-        show(this->*other.root, l == chosen, other.rootName);
+        if (l != chosen) show(this->*other.root, false, other.rootName);
     }
     levelcount = chosen;
     if (chosen == 1) levelselection::num = 1;

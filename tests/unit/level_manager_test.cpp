@@ -6,12 +6,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ads/ad_service.h"
 #include "assets.h"
 #include "audio.h"
 #include "builtin_classes.h"
 #include "engine.h"
+#include "engine_probe.h"
 #include "game_classes.h"
 #include "level/level_manager.h"
 #include "level/look_at_behaviour.h"
@@ -125,6 +127,26 @@ TEST_F(LevelTest, LevelOneMarksTheLevelSelection) {
     load(1);
     frames(1);
     EXPECT_EQ(levelselection::num, 1);
+}
+
+// A level's start opens its own root before it closes the other seven, in level order; each root
+// carries a probe that notes when it is switched.
+TEST_F(LevelTest, ChosenRootOpensBeforeTheOthersClose) {
+    load(6);
+    for (int l = 1; l <= 8; ++l) {
+        GameObject& root = object("/gameplay/levels/level" + std::to_string(l));
+        root.addComponent<probe_test::Probe>()->logUpdates = false;
+        root.setActive(l != 6);
+    }
+    probe_test::journal().clear();
+    frames(1);
+    std::vector<std::string> switched;
+    for (const std::string& line : probe_test::journal())
+        if (line.ends_with(".enable") || line.ends_with(".disable")) switched.push_back(line);
+    const std::vector<std::string> expected = {
+        "level6.enable",   "level1.disable", "level2.disable", "level3.disable",
+        "level4.disable",  "level5.disable", "level7.disable", "level8.disable"};
+    EXPECT_EQ(switched, expected);
 }
 
 TEST_F(LevelTest, BrakeSoundTwoPlaysOnlyBelowSpeedThree) {
