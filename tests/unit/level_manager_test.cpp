@@ -149,6 +149,24 @@ TEST_F(LevelTest, ChosenRootOpensBeforeTheOthersClose) {
     EXPECT_EQ(switched, expected);
 }
 
+// The pause freezes the game 0.01 s after its dialog opens, and the dialog's entry clip runs on
+// scaled time: wherever the clip stands still, the dialog shows at about its full size.
+TEST_F(LevelTest, PauseDialogShowsAtFullSizeWhileFrozen) {
+    play(1);
+    auto* outcome = object("/gameplay/manager").getComponent<missioncomplete>();
+    GameObject& dialog = object("/gameplay/ui/pausedialogs");
+    for (int pause = 1; pause <= 2; ++pause) {
+        outcome->pause();
+        for (int i = 0; i < 4; ++i) engine.frame(1 / 60.0f);
+        ASSERT_EQ(engine.timeScale(), 0.0f) << "pause " << pause;
+        const Vec3 size = dialog.localScale();
+        EXPECT_NEAR(size.x, 1.0f, 0.05f) << "pause " << pause;
+        EXPECT_NEAR(size.y, 1.0f, 0.05f) << "pause " << pause;
+        outcome->resumegame();
+        frames(2);
+    }
+}
+
 TEST_F(LevelTest, BrakeSoundTwoPlaysOnlyBelowSpeedThree) {
     struct Case {
         float speed;
