@@ -44,7 +44,8 @@ void BM_UpdateTrivialComponents(benchmark::State& state) {
     benchmark::DoNotOptimize(counters.front()->count);
     state.counters["per_component"] = perItem(n);
 }
-BENCHMARK(BM_UpdateTrivialComponents)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+// 10,000 stay in the caches: the frame's own cost per component, apart from memory traffic.
+BENCHMARK(BM_UpdateTrivialComponents)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
 // Pending calls on a few components with due times spread over a minute.
 struct CallBench {
