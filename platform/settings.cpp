@@ -94,13 +94,31 @@ std::pair<std::size_t, std::size_t> lineAndColumn(std::string_view text, std::si
     return {line, column};
 }
 
-// nlohmann's explanation without its own prefix and position.
+// nlohmann's explanation without its own prefix and position, and without the text it last read:
+// that is a piece of the file, and a string cut short there may be the SDK key.
 std::string syntaxDetail(const json::parse_error& e) {
     std::string_view what = e.what();
     const auto column = what.find("column ");
     const auto colon = what.find(": ", column == std::string_view::npos ? 0 : column);
     if (colon != std::string_view::npos) what.remove_prefix(colon + 2);
+    if (const auto lastRead = what.find("; last read: "); lastRead != std::string_view::npos)
+        what = what.substr(0, lastRead);
     return std::string(what);
+}
+
+// Text from the file (a setting's name, a refused number) as a message shows it: control
+// characters as '?', cut when long.
+std::string plainText(std::string_view text) {
+    std::string shown(text.substr(0, 60));
+    if (text.size() > 60) shown += "...";
+    std::replace_if(
+        shown.begin(), shown.end(),
+        [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u < 0x20 || u == 0x7f;
+        },
+        '?');
+    return shown;
 }
 
 class FileReader {
@@ -110,7 +128,7 @@ class FileReader {
     void readGroups(const json& doc) {
         for (const auto& [group, members] : doc.items()) {
             if (group != "links" && group != "ads") {
-                report(fmt::format("unknown setting \"{}\"; ignored", group));
+                report(fmt::format("unknown setting \"{}\"; ignored", plainText(group)));
             } else if (!members.is_object()) {
                 report(fmt::format(
                     "setting \"{}\" must be an object of settings (got {}); its defaults kept",
@@ -131,7 +149,7 @@ class FileReader {
             if (s.group == group && s.key == key) return readText(s, value);
         for (const auto& s : kFlagSettings)
             if (s.group == group && s.key == key) return readFlag(s, value);
-        report(fmt::format("unknown setting \"{}.{}\"; ignored", group, key));
+        report(fmt::format("unknown setting \"{}.{}\"; ignored", plainText(group), plainText(key)));
     }
 
     void readText(const TextSetting& s, const json& value) {
@@ -248,6 +266,14 @@ Settings Settings::parse(std::string_view text, std::string_view where) {
             "line {}, column {}: {}; the whole file is ignored and the built-in defaults "
             "are used",
             line, column, syntaxDetail(e)));
+        return Settings{};
+    } catch (const json::exception& e) {
+        // Read to the end but refused, e.g. a number too large for a double ("1e999").
+        std::string_view what = e.what();
+        if (const auto bracket = what.find("] "); bracket != std::string_view::npos)
+            what.remove_prefix(bracket + 2);
+        reader.report(fmt::format(
+            "{}; the whole file is ignored and the built-in defaults are used", plainText(what)));
         return Settings{};
     }
     if (!doc.is_object()) {

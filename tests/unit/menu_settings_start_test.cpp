@@ -57,6 +57,17 @@ int countOf(const std::string& text, const std::string& what) {
     return n;
 }
 
+// How many lines of `out` name both `file` and `what`.
+int linesNaming(const std::string& out, const std::string& file, const std::string& what) {
+    int lines = 0;
+    size_t start = 0;
+    for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = out.substr(start, end - start);
+        if (line.find(file) != std::string::npos && line.find(what) != std::string::npos) ++lines;
+    }
+    return lines;
+}
+
 TEST(MenuSettingsStart, AWrongBannerIdentifierSwitchesThatClientOffAndTheGameGoesOn) {
     TempFolder dir;
     ASSERT_FALSE(dir.path.empty());
@@ -77,17 +88,59 @@ expect scene store
                             " --settings " + settings.string() + " --exec " + script.string());
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_THAT(run.out, ::testing::HasSubstr("4 passed, 0 failed")) << run.out;
-    // One line names the file and the setting.
-    int lines = 0;
-    size_t start = 0;
-    for (size_t end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line = run.out.substr(start, end - start);
-        if (line.find(settings.string()) != std::string::npos &&
-            line.find("banner_unit_1") != std::string::npos)
-            ++lines;
-    }
-    EXPECT_EQ(lines, 1) << run.out;
+    EXPECT_EQ(linesNaming(run.out, settings.string(), "banner_unit_1"), 1) << run.out;
     EXPECT_EQ(countOf(run.out, "sim-sdk-key"), 0) << "the SDK key is never printed";
+}
+
+// A file that breaks at the SDK key: one message names the file and the place (or the value
+// refused) but never shows the key, not even the piece the parser had read when it gave up, and
+// the game runs on.
+TEST(MenuSettingsStart, AFileBrokenAtTheSdkKeyNeverShowsTheKey) {
+    const std::string key = "Zk3vQ9xTb7" + std::string(76, 'w');
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* names;  // what the one message names besides the file
+    };
+    const Case cases[] = {
+        {"the key's string cut short", "{\"ads\": {\"sdk_key\": \"" + key + "\n}}",
+         "line 1, column"},
+        {"the key without quotes", "{\"ads\": {\"sdk_key\": " + key + "}}", "line 1, column"},
+        {"the key in the wrong form", "{\"ads\": {\"sdk_key\": \"" + key + "+\"}}", "ads.sdk_key"},
+        // read to the end, then refused: no number type holds it
+        {"a number too large in the key's place", "{\"ads\": {\"sdk_key\": 1e999}}", "1e999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        ASSERT_FALSE(dir.path.empty());
+        const fs::path settings = dir.write("settings.json", c.text);
+        const fs::path script =
+            dir.write("start.cfg", "frames 1\nexpect ads SdkKeyAdNetwork set_sdk_key 1\n");
+        const GameRun run =
+            runGame("--headless --data-dir " + (dir.path / "data").string() + " --settings " +
+                    settings.string() + " --exec " + script.string());
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_THAT(run.out, ::testing::HasSubstr("1 passed, 0 failed")) << run.out;
+        EXPECT_EQ(linesNaming(run.out, settings.string(), c.names), 1) << run.out;
+        EXPECT_EQ(countOf(run.out, key.substr(0, 6)), 0) << run.out;
+    }
+}
+
+// An unknown setting whose name carries terminal control characters is reported in one plain
+// line: the characters are not passed on to the terminal.
+TEST(MenuSettingsStart, AnUnknownSettingNameCannotReachTheTerminalRaw) {
+    TempFolder dir;
+    ASSERT_FALSE(dir.path.empty());
+    const fs::path settings =
+        dir.write("settings.json", R"({"ads": {"\u001b[2Jbanner\nunit": "x"}})");
+    const fs::path script = dir.write("start.cfg", "frames 1\n");
+    const GameRun run = runGame("--headless --data-dir " + (dir.path / "data").string() +
+                                " --settings " + settings.string() + " --exec " + script.string());
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(linesNaming(run.out, settings.string(), "unknown setting \"ads.?[2Jbanner?unit\""), 1)
+        << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
 }
 
 }  // namespace
