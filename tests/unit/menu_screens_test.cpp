@@ -115,6 +115,20 @@ TEST_F(MenuScreens, LinksShareAndQuitReachThePlatformServices) {
     ShareSheet::clearShared();
 }
 
+// First launch stores the sound key and leaves the toggle and the volume alone, whatever they are:
+// a scene whose toggle starts off and a volume below 1 stay so.
+TEST_F(MenuScreens, FirstLaunchStoresSoundOnButLeavesTheToggleAndTheVolume) {
+    Scene& menu = loadGameScene("Mainmenu");
+    auto* toggle = menu.find("/Mainmenu/canvas/settingpanel/sound")->getComponent<Toggle>();
+    ASSERT_TRUE(toggle);
+    toggle->isOn = false;
+    engine.setVolume(0.25f);
+    engine.frame(0.01f);
+    EXPECT_EQ(key("soundOnOff"), 1);
+    EXPECT_FALSE(toggle->isOn);
+    EXPECT_EQ(engine.volume(), 0.25f);
+}
+
 TEST_F(MenuScreens, TheSoundToggleClicksAndSetsKeyAndVolume) {
     Scene& menu = loadGameScene("Mainmenu");
     engine.frame(0.01f);
