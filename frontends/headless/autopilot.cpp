@@ -173,7 +173,7 @@ void Autopilot::plan(int target) {
                     follower_.length()));
 }
 
-void Autopilot::startLevel(Engine&) {
+void Autopilot::startLevel() {
     const Component& manager = *parts_.levelManager;
     countdown_ = static_cast<float>(std::round(numberField(manager, "timeLeft").value_or(0)));
     level_ = static_cast<int>(numberField(manager, "levelcount").value_or(0));
@@ -224,7 +224,7 @@ void Autopilot::beforeFrame(Engine& engine) {
             // The choice is made once the game stands still for it, as a player's would be.
             if (clickable(parts_.steeringButton.get()) && engine.timeScale() == 0) {
                 engine.queueUi(Engine::UiEventType::Click, parts_.steeringButton.get());
-                startLevel(engine);
+                startLevel();
                 say(fmt::format("level {}: steering with the arrow buttons, {:.0f} s on the clock",
                                 level_, countdown_));
                 phase_ = Phase::Drive;

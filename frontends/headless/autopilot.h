@@ -64,7 +64,7 @@ class Autopilot {
     };
 
     bool findParts(const Scene& scene);
-    void startLevel(Engine& engine);
+    void startLevel();
     void watchOutcome();
     // The target the pointer faces now: 1..25, or 0.
     int pointedTarget() const;
