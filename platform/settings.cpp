@@ -94,6 +94,33 @@ std::pair<std::size_t, std::size_t> lineAndColumn(std::string_view text, std::si
     return {line, column};
 }
 
+// No settings file nests deeper than 2; the reader copies and prints nested values recursively, so
+// a file nested thousands deep would overflow the stack. Refused before it is read.
+constexpr int kMaxNesting = 64;
+
+// The offset of the first '[' or '{' that opens more than kMaxNesting levels, or npos. Strings and
+// comments are skipped as the reader skips them; the reader itself reports any other fault.
+std::size_t tooDeepAt(std::string_view text) {
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '/' && text.substr(i, 2) == "//") {
+            if ((i = text.find('\n', i)) == std::string_view::npos) break;
+        } else if (c == '/' && text.substr(i, 2) == "/*") {
+            if ((i = text.find("*/", i + 2)) == std::string_view::npos) break;
+            ++i;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
 // nlohmann's explanation without its own prefix and position, and without the text it last read:
 // that is a piece of the file, and a string cut short there may be the SDK key.
 std::string syntaxDetail(const json::parse_error& e) {
@@ -257,6 +284,14 @@ Settings Settings::load(const std::optional<fs::path>& userFile) {
 Settings Settings::parse(std::string_view text, std::string_view where) {
     Settings settings;
     FileReader reader(settings, where);
+    if (const std::size_t at = tooDeepAt(text); at != std::string_view::npos) {
+        const auto [line, column] = lineAndColumn(text, at + 1);
+        reader.report(fmt::format(
+            "line {}, column {}: nested more than {} deep; the whole file is ignored and the "
+            "built-in defaults are used",
+            line, column, kMaxNesting));
+        return Settings{};
+    }
     json doc;
     try {
         doc = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);

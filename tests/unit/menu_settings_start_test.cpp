@@ -143,4 +143,39 @@ TEST(MenuSettingsStart, AnUnknownSettingNameCannotReachTheTerminalRaw) {
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
 }
 
+// A file nested thousands deep (where no setting nests deeper than 2) is refused in one line
+// before it is read, instead of overflowing the stack; brackets in comments and strings do not
+// count.
+TEST(MenuSettingsStart, AFileNestedThousandsDeepIsOneMessageAndTheGameStarts) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string many = std::string(100, '{');
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an unknown setting", "{\"ads\": {\"x\": " + deep + ", \"a\": 1, \"b\": 2}}",
+         "line 1, column 77: nested more than 64 deep"},
+        {"a flag", "{\"ads\": {\"fill_on_load\": " + deep + "}}",
+         "line 1, column 88: nested more than 64 deep"},
+        {"brackets in a comment and a string",
+         "// " + many + "\n{\"ads\": {\"x\": \"" + many + "\"}} /* " + many + " */",
+         "unknown setting \"ads.x\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        ASSERT_FALSE(dir.path.empty());
+        const fs::path settings = dir.write("settings.json", c.text);
+        const fs::path script = dir.write("start.cfg", "frames 1\n");
+        const GameRun run =
+            runGame("--headless --data-dir " + (dir.path / "data").string() + " --settings " +
+                    settings.string() + " --exec " + script.string());
+        EXPECT_EQ(run.status, 0) << run.out.substr(0, 2000);
+        EXPECT_EQ(linesNaming(run.out, settings.string(), c.message), 1) << run.out.substr(0, 2000);
+        EXPECT_EQ(linesNaming(run.out, settings.string(), ""), 1) << run.out.substr(0, 2000);
+    }
+}
+
 }  // namespace
