@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "builtin_classes.h"
+#include "gameplay_fixture.h"
 #include "collection/collection_point.h"
 #include "engine.h"
 #include "game_classes.h"
@@ -26,29 +26,14 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 // The gameplay scene from its file, level 6 started, its steering picked and running.
-struct Level6 {
-    bv::PrefsStore prefs;
-    bv::Engine engine;
+struct Level6 : bv::bench::GameplayFixture {
     bv::LevelManager* manager = nullptr;
     bv::CollectionPoint* open = nullptr;  // level 6, point 1
     int loadedPoints = 0;
     int runningPoints = 0;
 
     Level6() {
-        bv::registerEngineClasses();
-        bv::registerGameClasses();
-        bv::Log::setEcho(false);
-        bv::PreferencesStore::use(&prefs);
-        engine.setPrefs(&prefs);
-        bv::PreferencesStore::store(bv::keys::levels, 6);
-        std::string error;
-        auto scene = bv::readSceneFile(std::string(BINROVIA_SOURCE_DIR) + "/scenes/gameplay.json",
-                                       "gameplay", 5, error);
-        if (!scene) {
-            bv::Log::error(error);
-            std::abort();
-        }
-        engine.setScene(std::move(scene));
+        loadGameplay(6);
         manager = engine.scene()->find("/gameplay/manager")->getComponent<bv::LevelManager>();
         engine.frame(kDt);
         engine.frame(kDt);
@@ -67,7 +52,6 @@ struct Level6 {
             std::abort();
         }
     }
-    ~Level6() { bv::PreferencesStore::use(nullptr); }
 
     void frame() {
         if (manager->timeLeft < 10) manager->timeLeft = 230;

@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "builtin_classes.h"
+#include "gameplay_fixture.h"
 #include "engine.h"
 #include "game_classes.h"
 #include "game_object.h"
@@ -46,28 +46,13 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 // The gameplay scene from its file, level 5 started and its steering picked.
-struct Level5 {
-    bv::PrefsStore prefs;
-    bv::Engine engine;
+struct Level5 : bv::bench::GameplayFixture {
     bv::LevelManager* manager = nullptr;
     bv::missioncomplete* outcome = nullptr;
     bv::LookAtBehaviour* pointer = nullptr;
 
     Level5() {
-        bv::registerEngineClasses();
-        bv::registerGameClasses();
-        bv::Log::setEcho(false);
-        bv::PreferencesStore::use(&prefs);
-        engine.setPrefs(&prefs);
-        bv::PreferencesStore::store(bv::keys::levels, 5);
-        std::string error;
-        auto scene = bv::readSceneFile(std::string(BINROVIA_SOURCE_DIR) + "/scenes/gameplay.json",
-                                       "gameplay", 5, error);
-        if (!scene) {
-            bv::Log::error(error);
-            std::abort();
-        }
-        engine.setScene(std::move(scene));
+        loadGameplay(5);
         bv::GameObject* holder = engine.scene()->find("/gameplay/manager");
         manager = holder->getComponent<bv::LevelManager>();
         outcome = holder->getComponent<bv::missioncomplete>();
@@ -77,7 +62,6 @@ struct Level5 {
         manager->steering();
         for (int i = 0; i < 120; ++i) frame();  // past every first-time allocation
     }
-    ~Level5() { bv::PreferencesStore::use(nullptr); }
 
     // One frame; the countdown is topped up long before it runs out, so every frame is a
     // running one. The debug log keeps its capacity across clears.

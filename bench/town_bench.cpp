@@ -14,7 +14,7 @@
 #include <string>
 
 #include "autopilot.h"
-#include "builtin_classes.h"
+#include "gameplay_fixture.h"
 #include "engine.h"
 #include "game_classes.h"
 #include "game_object.h"
@@ -47,38 +47,18 @@ void postTick(btDynamicsWorld* world, btScalar) {
 }
 
 // Level 5 in the gameplay scene, on the autopilot; started again whenever it is won.
-struct TownLevel5 {
-    bv::PrefsStore prefs;
-    bv::Engine engine;
-    bv::PhysicsWorld* physics = nullptr;
+struct TownLevel5 : bv::bench::GameplayFixture {
     std::unique_ptr<bv::Autopilot> pilot;
     BulletClock bullet;
 
-    TownLevel5() {
-        bv::registerEngineClasses();
-        bv::registerGameClasses();
-        bv::Log::setEcho(false);
-        bv::PreferencesStore::use(&prefs);
-        engine.setPrefs(&prefs);
-        auto world = std::make_unique<bv::PhysicsWorld>();
-        physics = world.get();
-        engine.setPhysics(std::move(world));
+    TownLevel5() : GameplayFixture(/*withPhysics=*/true) {
         physics->bullet().setInternalTickCallback(&preTick, &bullet, true);
         physics->bullet().setInternalTickCallback(&postTick, &bullet, false);
         start();
     }
-    ~TownLevel5() { bv::PreferencesStore::use(nullptr); }
 
     void start() {
-        bv::PreferencesStore::store(bv::keys::levels, 5);
-        std::string error;
-        auto scene = bv::readSceneFile(std::string(BINROVIA_SOURCE_DIR) + "/scenes/gameplay.json",
-                                       "gameplay", 5, error);
-        if (!scene) {
-            bv::Log::error(error);
-            std::abort();
-        }
-        engine.setScene(std::move(scene));
+        loadGameplay(5);
         pilot = std::make_unique<bv::Autopilot>(nullptr);
     }
 

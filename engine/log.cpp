@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <mutex>
 #include <set>
-#include <unordered_set>
+#include <algorithm>
 #include <utility>
 
 namespace bv {
@@ -16,7 +16,7 @@ struct LogState {
     // without end. Every distinct line stays known to printed().
     static constexpr size_t kKeep = 20000;
     std::vector<std::string> lines;
-    std::unordered_set<std::string> seen;
+    std::vector<std::string> seen;  // sorted; a vector keeps its capacity across clears
     std::set<std::pair<const void*, std::string>> faults;
     std::function<void(std::string_view)> observer;
     bool echo = true;
@@ -34,7 +34,8 @@ void Log::debug(std::string_view line) {
     if (s.lines.size() >= LogState::kKeep)
         s.lines.erase(s.lines.begin(), s.lines.begin() + LogState::kKeep / 2);
     s.lines.emplace_back(line);
-    if (!s.seen.contains(s.lines.back())) s.seen.insert(s.lines.back());
+    auto at = std::lower_bound(s.seen.begin(), s.seen.end(), line);
+    if (at == s.seen.end() || *at != line) s.seen.insert(at, std::string(line));
     if (s.echo) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
@@ -67,7 +68,7 @@ const std::vector<std::string>& Log::lines() { return state().lines; }
 bool Log::printed(std::string_view line) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    return s.seen.contains(std::string(line));
+    return std::binary_search(s.seen.begin(), s.seen.end(), line);
 }
 
 void Log::clear() {

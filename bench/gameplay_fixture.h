@@ -1,0 +1,56 @@
+#pragma once
+// The gameplay scene as the benchmarks run it: every class registered, a store on memory in use,
+// the debug echo off, and scenes/gameplay.json loaded with "levels" set to the level wanted.
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "builtin_classes.h"
+#include "engine.h"
+#include "game_classes.h"
+#include "log.h"
+#include "physics/physics_world.h"
+#include "preferences_store.h"
+#include "prefs_store.h"
+#include "progress/progress_keys.h"
+#include "scene.h"
+#include "scene_file.h"
+
+namespace bv::bench {
+
+struct GameplayFixture {
+    PrefsStore prefs;
+    Engine engine;
+    PhysicsWorld* physics = nullptr;  // set when the fixture runs the physics world
+
+    explicit GameplayFixture(bool withPhysics = false) {
+        registerEngineClasses();
+        registerGameClasses();
+        Log::setEcho(false);
+        PreferencesStore::use(&prefs);
+        engine.setPrefs(&prefs);
+        if (withPhysics) {
+            auto world = std::make_unique<PhysicsWorld>();
+            physics = world.get();
+            engine.setPhysics(std::move(world));
+        }
+    }
+    ~GameplayFixture() { PreferencesStore::use(nullptr); }
+    GameplayFixture(const GameplayFixture&) = delete;
+    GameplayFixture& operator=(const GameplayFixture&) = delete;
+
+    // (Re)loads the gameplay scene with `level` stored in "levels"; aborts if it cannot be read.
+    void loadGameplay(int level) {
+        PreferencesStore::store(keys::levels, level);
+        std::string error;
+        auto scene = readSceneFile(std::string(BINROVIA_SOURCE_DIR) + "/scenes/gameplay.json",
+                                   "gameplay", 5, error);
+        if (!scene) {
+            Log::error(error);
+            std::abort();
+        }
+        engine.setScene(std::move(scene));
+    }
+};
+
+}  // namespace bv::bench
