@@ -13,6 +13,7 @@
 
 #include "ads/ad_client_names.h"
 #include "identifier_forms.h"
+#include "json_limits.h"
 #include "log.h"
 
 namespace bv {
@@ -92,33 +93,6 @@ std::pair<std::size_t, std::size_t> lineAndColumn(std::string_view text, std::si
     const auto lastNewline = before.rfind('\n');
     const std::size_t column = lastNewline == std::string_view::npos ? at + 1 : at - lastNewline;
     return {line, column};
-}
-
-// No settings file nests deeper than 2; the reader copies and prints nested values recursively, so
-// a file nested thousands deep would overflow the stack. Refused before it is read.
-constexpr int kMaxNesting = 64;
-
-// The offset of the first '[' or '{' that opens more than kMaxNesting levels, or npos. Strings and
-// comments are skipped as the reader skips them; the reader itself reports any other fault.
-std::size_t tooDeepAt(std::string_view text) {
-    int depth = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            for (++i; i < text.size() && text[i] != '"'; ++i)
-                if (text[i] == '\\') ++i;
-        } else if (c == '/' && text.substr(i, 2) == "//") {
-            if ((i = text.find('\n', i)) == std::string_view::npos) break;
-        } else if (c == '/' && text.substr(i, 2) == "/*") {
-            if ((i = text.find("*/", i + 2)) == std::string_view::npos) break;
-            ++i;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxNesting) return i;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return std::string_view::npos;
 }
 
 // nlohmann's explanation without its own prefix and position, and without the text it last read:
@@ -284,23 +258,24 @@ Settings Settings::load(const std::optional<fs::path>& userFile) {
 Settings Settings::parse(std::string_view text, std::string_view where) {
     Settings settings;
     FileReader reader(settings, where);
-    if (const std::size_t at = tooDeepAt(text); at != std::string_view::npos) {
-        const auto [line, column] = lineAndColumn(text, at + 1);
-        reader.report(fmt::format(
-            "line {}, column {}: nested more than {} deep; the whole file is ignored and the "
-            "built-in defaults are used",
-            line, column, kMaxNesting));
-        return Settings{};
-    }
     json doc;
     try {
-        doc = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
+        // Refused past a fixed depth: values nested thousands deep would overflow the stack when
+        // the reader copies or prints them.
+        doc = json::parse(text.begin(), text.end(), refuseDeepNesting<json>, true,
+                          /*ignore_comments=*/true);
     } catch (const json::parse_error& e) {
         const auto [line, column] = lineAndColumn(text, e.byte);
         reader.report(fmt::format(
             "line {}, column {}: {}; the whole file is ignored and the built-in defaults "
             "are used",
             line, column, syntaxDetail(e)));
+        return Settings{};
+    } catch (const JsonTooDeep&) {
+        reader.report(fmt::format(
+            "arrays and objects nest deeper than {} levels; the whole file is ignored and the "
+            "built-in defaults are used",
+            kMaxJsonDepth));
         return Settings{};
     } catch (const json::exception& e) {
         // Read to the end but refused, e.g. a number too large for a double ("1e999").
