@@ -1,5 +1,7 @@
 #include "animatiotrucktexture.h"
 
+#include "instance.h"
+
 #include <fmt/format.h>
 
 #include "level/truck_paint.h"
@@ -10,7 +12,6 @@
 namespace bv {
 
 Ref<animatiotrucktexture> animatiotrucktexture::instance;
-std::unique_ptr<Component> animatiotrucktexture::bare_;
 
 void animatiotrucktexture::bind(Binding<animatiotrucktexture>& b) {
     b.field("materials", &animatiotrucktexture::materials)
@@ -23,13 +24,7 @@ void animatiotrucktexture::bind(Binding<animatiotrucktexture>& b) {
         .op("waste1", &animatiotrucktexture::waste1);
 }
 
-animatiotrucktexture* animatiotrucktexture::Instance() {
-    if (!instance) {
-        bare_ = ClassInfo::of<animatiotrucktexture>().create();
-        instance = static_cast<animatiotrucktexture*>(bare_.get());
-    }
-    return instance.get();
-}
+animatiotrucktexture* animatiotrucktexture::Instance() { return instanceOrBare(instance); }
 
 void animatiotrucktexture::start() {
     instance = this;

@@ -42,7 +42,6 @@ public:
 
 private:
     static Ref<animatiotrucktexture> instance;
-    static std::unique_ptr<Component> bare_;
 };
 
 }  // namespace bv

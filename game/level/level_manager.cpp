@@ -2,6 +2,8 @@
 // and the steering-mode choice.
 #include "level_manager.h"
 
+#include "instance.h"
+
 #include <array>
 
 #include <fmt/format.h>
@@ -16,7 +18,6 @@
 namespace bv {
 
 Ref<LevelManager> LevelManager::instance;
-std::unique_ptr<Component> LevelManager::bare_;
 
 namespace {
 
@@ -126,13 +127,7 @@ void LevelManager::bind(Binding<LevelManager>& b) {
         .op("brakesound2", &LevelManager::brakesound2);
 }
 
-LevelManager* LevelManager::Instance() {
-    if (!instance) {
-        bare_ = ClassInfo::of<LevelManager>().create();
-        instance = static_cast<LevelManager*>(bare_.get());
-    }
-    return instance.get();
-}
+LevelManager* LevelManager::Instance() { return instanceOrBare(instance); }
 
 void LevelManager::start() {
     setEnabled(true);

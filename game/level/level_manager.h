@@ -109,7 +109,6 @@ private:
     int levelcount = 0;  // the level being played, 1 to 8; 0 when "levels" held no level number
 
     static Ref<LevelManager> instance;
-    static std::unique_ptr<Component> bare_;
 };
 
 }  // namespace bv

@@ -2,6 +2,8 @@
 // freezes 0.01 s after its dialog opens, a win or a failure 1 s after.
 #include "missioncomplete.h"
 
+#include "instance.h"
+
 #include "ads/interstitial_chain.h"
 #include "ads/splash_ad_network.h"
 #include "animation.h"
@@ -14,7 +16,6 @@
 namespace bv {
 
 Ref<missioncomplete> missioncomplete::instance;
-std::unique_ptr<Component> missioncomplete::bare_;
 
 void missioncomplete::bind(Binding<missioncomplete>& b) {
     b.field("flatbed", &missioncomplete::flatbed)
@@ -43,13 +44,7 @@ void missioncomplete::bind(Binding<missioncomplete>& b) {
         .op("nextlevel", &missioncomplete::nextlevel);
 }
 
-missioncomplete* missioncomplete::Instance() {
-    if (!instance) {
-        bare_ = ClassInfo::of<missioncomplete>().create();
-        instance = static_cast<missioncomplete*>(bare_.get());
-    }
-    return instance.get();
-}
+missioncomplete* missioncomplete::Instance() { return instanceOrBare(instance); }
 
 namespace {
 bool showing(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }

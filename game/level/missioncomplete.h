@@ -74,7 +74,6 @@ private:
     bool gamewin = false;   // the win ad was asked for in this scene
 
     static Ref<missioncomplete> instance;
-    static std::unique_ptr<Component> bare_;
 };
 
 }  // namespace bv

@@ -1,5 +1,7 @@
 #include "levelselection.h"
 
+#include "instance.h"
+
 #include <memory>
 #include <string>
 
@@ -19,13 +21,6 @@ namespace bv {
 
 int levelselection::num = 0;
 
-namespace {
-std::unique_ptr<Component>& storedInstance() {
-    static std::unique_ptr<Component> instance;
-    return instance;
-}
-}  // namespace
-
 void levelselection::bind(Binding<levelselection>& b) {
     b.staticField("num", &levelselection::num)
         .field("lockpanel", &levelselection::lockpanel)
@@ -38,9 +33,8 @@ void levelselection::bind(Binding<levelselection>& b) {
 }
 
 levelselection* levelselection::Instance() {
-    auto& stored = storedInstance();
-    if (!stored) stored = ClassInfo::of<levelselection>().create();
-    return static_cast<levelselection*>(stored.get());
+    static Ref<levelselection> stored;  // start-up never stores itself here
+    return instanceOrBare(stored);
 }
 
 bool levelselection::isOpen(int level) {

@@ -1,5 +1,7 @@
 #include "main_menu_script.h"
 
+#include "instance.h"
+
 #include <memory>
 
 #include "ads/banner_ad_network.h"
@@ -16,13 +18,6 @@
 #include "url_opener.h"
 
 namespace bv {
-
-namespace {
-std::unique_ptr<Component>& storedInstance() {
-    static std::unique_ptr<Component> instance;
-    return instance;
-}
-}  // namespace
 
 void MainMenuScript::bind(Binding<MainMenuScript>& b) {
     b.field("settingpanel", &MainMenuScript::settingpanel)
@@ -46,9 +41,8 @@ void MainMenuScript::bind(Binding<MainMenuScript>& b) {
 }
 
 MainMenuScript* MainMenuScript::Instance() {
-    auto& stored = storedInstance();
-    if (!stored) stored = ClassInfo::of<MainMenuScript>().create();
-    return static_cast<MainMenuScript*>(stored.get());
+    static Ref<MainMenuScript> stored;  // start-up never stores itself here
+    return instanceOrBare(stored);
 }
 
 void MainMenuScript::start() {
