@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "binding.h"
@@ -13,6 +14,7 @@
 #include "prefs_store.h"
 #include "routine.h"
 #include "scene.h"
+#include "scene_file.h"
 #include "ui.h"
 
 namespace bv {
@@ -212,6 +214,12 @@ bool BuildList::load(const std::filesystem::path& directory, BuildList& out, std
     for (auto& s : j["scenes"]) {
         if (!s.is_string()) {
             error = file.string() + ": every entry of \"scenes\" must be a scene name";
+            return false;
+        }
+        // A scene is a file in this folder; a path would load whatever it leads to.
+        if (!isPlainName(s.get_ref<const std::string&>())) {
+            error = fmt::format("{}: scene name {:?} is not a plain file name", file.string(),
+                                s.get_ref<const std::string&>());
             return false;
         }
         out.scenes.push_back(s.get<std::string>());

@@ -1,6 +1,7 @@
 #pragma once
 // How each field type is read from a scene file value and shown to the console. A read returns an
 // error text naming what was expected, or an empty string.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -89,12 +90,26 @@ struct FieldTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<
     static std::optional<double> number(V v) { return static_cast<double>(v); }
 };
 
+namespace detail {
+// A JSON number as a V; false for anything else, and for a number beyond V's range, which would
+// become an infinity and spread through every transform and sum it reaches.
+template <class V>
+bool finiteNumber(const nlohmann::json& j, V& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<V>::max()))) return false;
+    out = static_cast<V>(d);
+    return true;
+}
+}  // namespace detail
+
 template <class V>
 struct FieldTraits<V, std::enable_if_t<std::is_floating_point_v<V>>> : FieldTraitsBase<V> {
     static const char* typeName() { return "float"; }
     static std::string read(const nlohmann::json& j, V& v, SceneResolver&) {
-        if (!j.is_number()) return "expected a number";
-        v = j.get<V>();
+        if (!detail::finiteNumber(j, v))
+            return fmt::format("expected a number from {} to {}", std::numeric_limits<V>::lowest(),
+                               std::numeric_limits<V>::max());
         return {};
     }
     static std::string text(V v) { return fmt::format("{}", v); }
@@ -116,10 +131,9 @@ namespace detail {
 inline std::string readFloats(const nlohmann::json& j, float* out, size_t n, size_t optional) {
     if (!j.is_array() || j.size() < n - optional || j.size() > n)
         return fmt::format("expected an array of {} numbers", n);
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return fmt::format("expected an array of {} numbers", n);
-        out[i] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!finiteNumber(j[i], out[i]))
+            return fmt::format("expected an array of {} numbers within a float's range", n);
     return {};
 }
 }  // namespace detail

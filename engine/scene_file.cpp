@@ -11,6 +11,7 @@
 #include "binding.h"
 #include "game_object.h"
 #include "json_limits.h"
+#include "message_text.h"
 #include "scene.h"
 
 namespace bv {
@@ -74,7 +75,7 @@ public:
     explicit Prefabs(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
     const json& get(const std::string& name) {
-        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        if (!isPlainName(name))
             throw LoadError{fmt::format("prefab name \"{}\" is not a plain name", name)};
         auto file = dir_ / (name + ".json");
         std::error_code ec;
@@ -162,10 +163,17 @@ std::string substituteText(const std::string& s, const json& params, const std::
     return out;
 }
 
-// Replaces prefab instances by their expanded objects, recursively and in place.
-void expand(json& node, Prefabs& prefabs, int depth) {
+// More objects than any scene of the game holds by far: prefabs that hold several copies of the
+// next, a few levels deep, would otherwise multiply until memory runs out.
+constexpr int kMaxObjects = 20000;
+
+// Replaces prefab instances by their expanded objects, recursively and in place; `objects`
+// counts the objects seen so far.
+void expand(json& node, Prefabs& prefabs, int depth, int& objects) {
     if (depth > 16) throw LoadError{"prefabs nest more than 16 deep (a prefab that holds itself?)"};
     if (!node.is_object()) return;
+    if (++objects > kMaxObjects)
+        throw LoadError{fmt::format("more than {} objects once prefabs are expanded", kMaxObjects)};
     if (node.contains("prefab")) {
         if (!node["prefab"].is_string()) throw LoadError{"\"prefab\" must be a prefab name"};
         std::string name = node["prefab"].get<std::string>();
@@ -187,7 +195,7 @@ void expand(json& node, Prefabs& prefabs, int depth) {
         if (node.contains("prefab")) throw LoadError{fmt::format("prefab \"{}\" is itself a prefab instance", name)};
     }
     if (auto it = node.find("children"); it != node.end() && it->is_array())
-        for (auto& child : *it) expand(child, prefabs, depth + 1);
+        for (auto& child : *it) expand(child, prefabs, depth + 1, objects);
 }
 
 // --- building ---
@@ -219,24 +227,25 @@ public:
             auto mat = std::make_unique<Material>();
             mat->name = str(m, "name", "assets.materials");
             if (m.contains("color")) mat->color = colour(m["color"], "assets.materials." + mat->name);
-            mat->texture = m.value("texture", "");
+            mat->texture = optional<std::string>(m, "texture", "", "assets.materials." + mat->name);
             if (m.contains("floats"))
                 for (auto& [k, v] : m["floats"].items())
-                    if (v.is_number()) mat->floats[k] = v.get<float>();
+                    if (v.is_number())
+                        mat->floats[k] = number(v, "assets.materials." + mat->name + "." + k);
             scene_.assets().materials.push_back(std::move(mat));
         }
         for (auto& c : list("audio")) {
             auto clip = std::make_unique<AudioClip>();
             clip->name = str(c, "name", "assets.audio");
-            clip->length = c.value("length", 1.0f);
-            clip->file = c.value("file", "");
+            clip->length = optional<float>(c, "length", 1.0f, "assets.audio." + clip->name);
+            clip->file = optional<std::string>(c, "file", "", "assets.audio." + clip->name);
             scene_.assets().audioClips.push_back(std::move(clip));
         }
         for (auto& c : list("clips")) scene_.assets().clips.push_back(clip(c));
         for (auto& m : list("meshes")) {
             auto mesh = std::make_unique<Mesh>();
             mesh->name = str(m, "name", "assets.meshes");
-            mesh->shape = m.value("shape", "box");
+            mesh->shape = optional<std::string>(m, "shape", "box", "assets.meshes." + mesh->name);
             if (m.contains("size")) mesh->size = vec3(m["size"], "assets.meshes." + mesh->name);
             scene_.assets().meshes.push_back(std::move(mesh));
         }
@@ -248,7 +257,7 @@ public:
         std::string name = str(node, "name", where);
         GameObject* o = parent ? parent->addChild(name) : scene_.addRoot(name);
         std::string path = o->path();
-        o->setTag(node.value("tag", ""));
+        o->setTag(optional<std::string>(node, "tag", "", path));
         if (node.contains("position")) o->setLocalPosition(vec3(node["position"], path + ": position"));
         if (node.contains("rotation"))
             o->setLocalRotation(eulerDegrees(vec3(node["rotation"], path + ": rotation")));
@@ -342,11 +351,10 @@ public:
                 error = fmt::format("{}.{} takes no argument", target->className(), op);
                 return false;
             }
-            if (!j["arg"].is_number_integer()) {
-                error = "\"arg\" must be a whole number";
+            if (std::string e = FieldTraits<int>::read(j["arg"], arg, *this); !e.empty()) {
+                error = "\"arg\": " + e;
                 return false;
             }
-            arg = j["arg"].get<int>();
         }
         out = BoundCall{Ref<Component>(target), info, arg};
         return true;
@@ -374,28 +382,50 @@ private:
             fail(where, fmt::format("needs \"{}\" (a string)", key));
         return j[key].get<std::string>();
     }
+    // A number within a float's range (a larger one would reach the game as an infinity).
+    float number(const json& j, const std::string& where) const {
+        float f = 0;
+        if (!detail::finiteNumber(j, f)) fail(where, "expected a number within a float's range");
+        return f;
+    }
+    // An optional string, bool or number: `def` when `key` is missing, else a value of that type.
+    template <class T>
+    T optional(const json& j, const char* key, T def, const std::string& where) const {
+        if (!j.is_object() || !j.contains(key)) return def;
+        const json& v = j[key];
+        if constexpr (std::is_same_v<T, float>) {
+            return number(v, fmt::format("{}: \"{}\"", where, key));
+        } else if constexpr (std::is_same_v<T, bool>) {
+            if (!v.is_boolean()) fail(where, fmt::format("\"{}\" must be true or false", key));
+            return v.get<bool>();
+        } else {
+            if (!v.is_string()) fail(where, fmt::format("\"{}\" must be a string", key));
+            return v.get<std::string>();
+        }
+    }
     Vec3 vec3(const json& j, const std::string& where) const {
-        if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-            fail(where, "expected [x, y, z]");
-        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+        float f[3];
+        if (!detail::readFloats(j, f, 3, 0).empty())
+            fail(where, "expected [x, y, z] within a float's range");
+        return {f[0], f[1], f[2]};
     }
     Color colour(const json& j, const std::string& where) const {
-        if (!j.is_array() || j.size() < 3 || j.size() > 4) fail(where, "expected [r, g, b(, a)]");
-        for (auto& v : j)
-            if (!v.is_number()) fail(where, "expected [r, g, b(, a)]");
-        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+        float f[4] = {1, 1, 1, 1};
+        if (!detail::readFloats(j, f, 4, 1).empty())
+            fail(where, "expected [r, g, b(, a)] within a float's range");
+        return {f[0], f[1], f[2], f[3]};
     }
     std::unique_ptr<AnimationClip> clip(const json& c) {
         auto out = std::make_unique<AnimationClip>();
         out->name = str(c, "name", "assets.clips");
         std::string where = "assets.clips." + out->name;
-        out->length = c.value("length", 1.0f);
-        out->loop = c.value("loop", false);
+        out->length = optional<float>(c, "length", 1.0f, where);
+        out->loop = optional<bool>(c, "loop", false, where);
         if (c.contains("tracks")) {
             if (!c["tracks"].is_array()) fail(where, "\"tracks\" must be a list");
             for (auto& t : c["tracks"]) {
                 AnimationClip::Track track;
-                track.path = t.value("path", "");
+                track.path = optional<std::string>(t, "path", "", where);
                 track.property = str(t, "property", where);
                 if (track.property != "position" && track.property != "rotation" &&
                     track.property != "scale" && track.property != "active")
@@ -405,9 +435,9 @@ private:
                     if (!k.is_array() || k.size() != 2 || !k[0].is_number())
                         fail(where, "a key is [time, value]");
                     AnimationClip::Key key;
-                    key.time = k[0].get<float>();
+                    key.time = number(k[0], where);
                     if (k[1].is_number())
-                        key.value = Vec3{k[1].get<float>(), 0, 0};
+                        key.value = Vec3{number(k[1], where), 0, 0};
                     else if (k[1].is_boolean())
                         key.value = Vec3{k[1].get<bool>() ? 1.0f : 0.0f, 0, 0};
                     else
@@ -427,6 +457,12 @@ private:
 
 }  // namespace
 
+bool isPlainName(std::string_view name) {
+    return !name.empty() &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
+}
+
 std::unique_ptr<Scene> readSceneText(std::string_view text, const std::string& label,
                                      const std::filesystem::path& prefabDir,
                                      const std::string& name, int buildIndex, std::string& error) {
@@ -436,7 +472,12 @@ std::unique_ptr<Scene> readSceneText(std::string_view text, const std::string& l
         Prefabs prefabs(prefabDir);
         json objects = root.contains("objects") ? std::move(root["objects"]) : json::array();
         if (!objects.is_array()) throw LoadError{fmt::format("{}: \"objects\" must be a list", label)};
-        for (auto& o : objects) expand(o, prefabs, 0);
+        try {
+            int count = 0;
+            for (auto& o : objects) expand(o, prefabs, 0, count);
+        } catch (const LoadError& e) {
+            throw LoadError{fmt::format("{}: {}", label, e.message)};
+        }
 
         auto scene = std::make_unique<Scene>(name, buildIndex);
         Builder builder(*scene, label);
@@ -445,9 +486,9 @@ std::unique_ptr<Scene> readSceneText(std::string_view text, const std::string& l
         builder.setFields();
         return scene;
     } catch (const LoadError& e) {
-        error = e.message;
+        error = oneLine(e.message);
     } catch (const json::exception& e) {
-        error = fmt::format("{}: {}", label, e.what());
+        error = oneLine(fmt::format("{}: {}", label, e.what()));
     }
     return nullptr;
 }

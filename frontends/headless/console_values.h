@@ -6,12 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "message_text.h"
+
 namespace bv {
 
-// A line that cannot be run: unknown command, target not found, bad value.
+// A line that cannot be run: unknown command, target not found, bad value. The reason quotes the
+// line's words, so control characters in them are escaped to keep it one line.
 class CommandError : public std::runtime_error {
   public:
-    explicit CommandError(const std::string& reason) : std::runtime_error(reason) {}
+    explicit CommandError(const std::string& reason) : std::runtime_error(oneLine(reason)) {}
 };
 
 // A whole number within [min, max]; `what` names it in the message ("frame count").
