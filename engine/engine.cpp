@@ -106,7 +106,7 @@ void Engine::requestScene(int buildIndex) { request_ = Request{true, {}, buildIn
 bool Engine::loadScene(std::string_view name, std::string& error) {
     int index = buildList_.indexOf(name);
     if (index < 0) {
-        error = "no scene named \"" + std::string(name) + "\" in the build list";
+        error = fmt::format("no scene named {:?} in the build list", name);  // escaped: one line
         return false;
     }
     return loadScene(index, error);

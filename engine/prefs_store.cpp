@@ -28,7 +28,7 @@ std::string quotedList(const std::vector<std::string>& keys) {
     constexpr std::size_t kShown = 5;
     std::string text;
     for (std::size_t i = 0; i < keys.size() && i < kShown; ++i)
-        text += fmt::format("{}\"{}\"", i ? ", " : "", keys[i]);
+        text += fmt::format("{}{:?}", i ? ", " : "", keys[i]);  // quoted, control chars escaped
     if (keys.size() > kShown) text += ", ...";
     return text;
 }

@@ -4,6 +4,7 @@
 // go to the real readers. Nothing may crash or hang (run under the asan preset: the sanitizers
 // judge that), every refusal is one non-empty line, and what is accepted holds no infinity.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -495,6 +496,18 @@ TEST_F(BadInput, DamagedProgressStoreKeepsTheOldFileAndNewProgress) {
     auto header = flips(bytes.substr(0, 100), 16, rng);
     for (auto& m : header) m.text += bytes.substr(100);
     append(all, std::move(header));
+    {
+        const fs::path made = original.path() / "made.sqlite3";
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(made.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER);"
+                               "INSERT INTO prefs VALUES('two' || char(10) || 'lines', 'abc')",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        all.push_back({"a bad row whose key holds a line break", readFile(made)});
+    }
     for (const auto& m : all) {
         TempDir dir;
         const fs::path file = dir.path() / "prefs.sqlite3";
