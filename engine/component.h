@@ -23,6 +23,10 @@ struct RoutineState;
 class Component : public Object {
 public:
     ~Component() override;
+    // Components come from pools by size (component_pool.cpp), so those of one class made one
+    // after another lie side by side and the frame's loops stream through them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     // --- hooks, overridden by components that have work; the binding table records which ---
     virtual void start() {}
