@@ -1,5 +1,7 @@
 #include "ads_script.h"
 
+#include "ad_startup.h"
+
 #include "ads/banner_ad_network.h"
 #include "ads/publisher_ad_network.h"
 #include "ads/sdk_key_ad_network.h"
@@ -27,13 +29,7 @@ void AdsScript::start() {
     const PublisherAdNetwork& publisher = PublisherAdNetwork::instance();
     publisher.start(ids.publisherId, 0);
     publisher.fetchInterstitial();
-    const SplashAdNetwork& splash = SplashAdNetwork::instance();
-    splash.initialise();
-    splash.loadAd();
-    const SdkKeyAdNetwork& sdk = SdkKeyAdNetwork::instance();
-    sdk.setSdkKey(ids.sdkKey);
-    sdk.initialise();
-    sdk.preloadInterstitial();
+    startSplashAndSdkKeyNetworks(ids);
 }
 
 void AdsScript::BannerInter() {

@@ -1,8 +1,8 @@
 #include "adsss.h"
 
+#include "ad_startup.h"
+
 #include "ads/banner_ad_network.h"
-#include "ads/sdk_key_ad_network.h"
-#include "ads/splash_ad_network.h"
 #include "ads/video_ad_network.h"
 #include "settings.h"
 
@@ -17,14 +17,7 @@ void adsss::start() {
     banner.loadInterstitial();
     banner.showBanner(BannerSize::Standard, BannerAnchor::TopLeft, 0, "defaultBanner");
     VideoAdNetwork::instance().initialise(ids.videoGameId2);
-    const SplashAdNetwork& splash = SplashAdNetwork::instance();
-    splash.initialise();
-    splash.loadAd();
-    // The one SDK key of the build, as the first start-up passes it.
-    const SdkKeyAdNetwork& sdk = SdkKeyAdNetwork::instance();
-    sdk.setSdkKey(ids.sdkKey);
-    sdk.initialise();
-    sdk.preloadInterstitial();
+    startSplashAndSdkKeyNetworks(ids);
 }
 
 }  // namespace bv

@@ -1,0 +1,20 @@
+#include "ad_startup.h"
+
+#include "ads/sdk_key_ad_network.h"
+#include "ads/splash_ad_network.h"
+#include "settings.h"
+
+namespace bv {
+
+void startSplashAndSdkKeyNetworks(const Settings& ids) {
+    const SplashAdNetwork& splash = SplashAdNetwork::instance();
+    splash.initialise();
+    splash.loadAd();
+    // The one SDK key of the build, whichever start-up passes it.
+    const SdkKeyAdNetwork& sdk = SdkKeyAdNetwork::instance();
+    sdk.setSdkKey(ids.sdkKey);
+    sdk.initialise();
+    sdk.preloadInterstitial();
+}
+
+}  // namespace bv
