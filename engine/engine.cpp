@@ -204,8 +204,14 @@ bool BuildList::load(const std::filesystem::path& directory, BuildList& out, std
         error = file.string() + ": cannot be read";
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false, true);
-    if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::exception& e) {  // a syntax error names its line and column
+        error = file.string() + ": " + e.what();
+        return false;
+    }
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
         error = file.string() + ": expected {\"scenes\": [\"name\", ...]}";
         return false;
     }
