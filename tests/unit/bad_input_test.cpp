@@ -159,7 +159,8 @@ std::string nonFinite(const Scene& scene) {
     static const std::set<std::string> numeric = {
         "float", "vector", "vector2", "rotation", "colour", "list of float", "list of vector"};
     for (GameObject* o : scene.objects()) {
-        if (!finite(o->localPosition()) || !finite(o->localScale()) || !finite(o->position()) || !finite(o->localRotation()))
+        if (!finite(o->localPosition()) || !finite(o->localScale()) || !finite(o->position()) ||
+            !finite(o->localRotation()))
             return o->path() + ": a transform that is not finite";
         for (auto& c : o->components())
             for (auto& f : c->classInfo().fields()) {
