@@ -68,7 +68,7 @@ std::string readText(const std::filesystem::path& file, bool& ok) {
 
 // --- prefabs ---
 
-// Prefab files by name, parsed once per process and read again only when the file changed, so
+// Prefab files by name, parsed once per process and again only when their text changed, so
 // reloading a scene (a retry, the next level) does not parse its prefabs again.
 class Prefabs {
 public:
@@ -78,24 +78,21 @@ public:
         if (!isPlainName(name))
             throw LoadError{fmt::format("prefab name \"{}\" is not a plain name", name)};
         auto file = dir_ / (name + ".json");
-        std::error_code ec;
-        auto stamp = std::filesystem::last_write_time(file, ec);
-        auto size = ec ? 0 : std::filesystem::file_size(file, ec);
-        auto& entry = cache()[file.string()];
-        if (!ec && entry.parsed && entry.stamp == stamp && entry.size == size) return entry.value;
         bool ok = false;
         std::string text = readText(file, ok);
         if (!ok) throw LoadError{fmt::format("{}: prefab \"{}\" cannot be read", file.string(), name)};
+        // Reading is cheap next to parsing: the text itself says whether the file changed.
+        auto& entry = cache()[file.string()];
+        if (entry.parsed && entry.text == text) return entry.value;
         json j = parseJson(text, file.string());
         if (!j.is_object()) throw LoadError{fmt::format("{}: a prefab is one object", file.string())};
-        entry = Entry{stamp, size, std::move(j), !ec};
+        entry = Entry{std::move(text), std::move(j), true};
         return entry.value;
     }
 
 private:
     struct Entry {
-        std::filesystem::file_time_type stamp{};
-        std::uintmax_t size = 0;
+        std::string text;
         json value;
         bool parsed = false;
     };
