@@ -8,6 +8,7 @@
 #include "game_object.h"
 #include "log.h"
 #include "prefs_store.h"
+#include "present.h"
 #include "scene.h"
 
 namespace bv {
@@ -34,6 +35,7 @@ void ConsoleSession::runFrames(long long count) {
     for (long long i = 0; i < count && !stopped_; ++i) {
         if (autopilot_) autopilot_->beforeFrame(engine_);
         engine_.frame(frameDelta_);
+        presentFrame();
         for (const auto& key : tapped_) engine_.input().release(key);
         tapped_.clear();
         if (stop_ && stop_()) stopped_ = true;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine.h"
+#include "present.h"
 
 namespace bv {
 
@@ -15,6 +16,7 @@ long long runFrameLoop(Engine& engine, int fps, std::optional<long long> frames,
     long long count = 0;
     while (!frames || count < *frames) {
         engine.frame(delta);
+        presentFrame();
         ++count;
         if (stop && stop()) break;
         // Frame n is due n/fps s after the start: no drift from rounding each sleep.

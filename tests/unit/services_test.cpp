@@ -18,6 +18,7 @@
 #include "android_bridge.h"
 #include "log.h"
 #include "menus/show_toast.h"
+#include "present.h"
 #include "share_sheet.h"
 #include "toast_board.h"
 #include "ui_thread.h"
@@ -200,6 +201,15 @@ TEST_F(AndroidBridgeTest, ShowToastMessageReachesTheBoardFromTheUiThread) {
                   "call android.widget.Toast.makeText",
                   "call android.widget.Toast.show",
               }));
+}
+
+TEST_F(AndroidBridgeTest, TheHeadlessFrontEndShowsEachToastOnceAfterItsFrame) {
+    ShowToast::showToastMessage("Level 3 unlocked");
+    UiThread::waitIdle();
+    testing::internal::CaptureStdout();
+    presentFrame();
+    presentFrame();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "toast: Level 3 unlocked\n");
 }
 
 TEST_F(AndroidBridgeTest, WrongNamesAndArgumentsAreOneMessageEachAndGiveNull) {
