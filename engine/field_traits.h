@@ -36,7 +36,7 @@ public:
     virtual GameObject* object(std::string_view path) = 0;
     // The component named by "path:Class" (or "path" plus a test for the wanted type), or null
     // with `error` set.
-    virtual Component* component(std::string_view spec, bool (*accepts)(Component*),
+    virtual Component* component(std::string_view reference, bool (*accepts)(Component*),
                                  std::string& error) = 0;
     virtual Material* material(std::string_view name) = 0;
     virtual AudioClip* audioClip(std::string_view name) = 0;

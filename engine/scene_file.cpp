@@ -299,18 +299,18 @@ public:
     // --- SceneResolver ---
     GameObject* object(std::string_view path) override { return scene_.find(path); }
 
-    Component* component(std::string_view spec, bool (*accepts)(Component*),
+    Component* component(std::string_view reference, bool (*accepts)(Component*),
                          std::string& error) override {
-        size_t colon = spec.rfind(':');
-        std::string_view path = colon == std::string_view::npos ? spec : spec.substr(0, colon);
-        std::string_view cls = colon == std::string_view::npos ? std::string_view() : spec.substr(colon + 1);
+        size_t colon = reference.rfind(':');
+        std::string_view path = colon == std::string_view::npos ? reference : reference.substr(0, colon);
+        std::string_view cls = colon == std::string_view::npos ? std::string_view() : reference.substr(colon + 1);
         GameObject* o = scene_.find(path);
         if (!o) {
             error = fmt::format("no object at \"{}\"", path);
             return nullptr;
         }
         if (!cls.empty() && !ClassRegistry::instance().find(cls)) {
-            error = fmt::format("unknown class \"{}\" in \"{}\"", cls, spec);
+            error = fmt::format("unknown class \"{}\" in \"{}\"", cls, reference);
             return nullptr;
         }
         for (auto& c : o->components()) {
