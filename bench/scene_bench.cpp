@@ -40,6 +40,33 @@ void loadScene(benchmark::State& state, const std::string& name) {
 void BM_LoadGameplayScene(benchmark::State& state) { loadScene(state, "gameplay"); }
 BENCHMARK(BM_LoadGameplayScene)->Unit(benchmark::kMillisecond);
 
+// The first load in a process, when no prefab has been parsed yet: each iteration reads a fresh
+// copy of the scenes folder (copied outside the timing), so the prefab cache never helps.
+void BM_LoadGameplaySceneFirstTime(benchmark::State& state) {
+    bv::registerEngineClasses();
+    bv::registerGameClasses();
+    bv::Log::setEcho(false);
+    const auto root = std::filesystem::temp_directory_path() / "binrovia_scene_bench";
+    int copy = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto dir = root / std::to_string(copy++);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::filesystem::copy(kScenes, dir, std::filesystem::copy_options::recursive);
+        state.ResumeTiming();
+        std::string error;
+        auto scene = bv::readSceneFile(dir / "gameplay.json", "gameplay", 5, error);
+        if (!scene) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(scene);
+    }
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_LoadGameplaySceneFirstTime)->Unit(benchmark::kMillisecond)->Iterations(50);
+
 void BM_LoadMainMenuScene(benchmark::State& state) { loadScene(state, "Mainmenu"); }
 BENCHMARK(BM_LoadMainMenuScene)->Unit(benchmark::kMillisecond);
 
