@@ -1,5 +1,6 @@
 #include "scene_file.h"
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -78,15 +79,30 @@ public:
         if (!isPlainName(name))
             throw LoadError{fmt::format("prefab name \"{}\" is not a plain name", name)};
         auto file = dir_ / (name + ".json");
+        auto& entry = cache()[file.string()];
+        std::error_code ec;
+        const auto stamp = std::filesystem::last_write_time(file, ec);
+        const auto size = ec ? 0 : std::filesystem::file_size(file, ec);
+        // A file whose stamp was already a second old when it was read cannot have been written
+        // again since without changing its stamp: reuse it unread.
+        if (!ec && entry.parsed && entry.settled && entry.stamp == stamp && entry.size == size)
+            return entry.value;
         bool ok = false;
         std::string text = readText(file, ok);
         if (!ok) throw LoadError{fmt::format("{}: prefab \"{}\" cannot be read", file.string(), name)};
-        // Reading is cheap next to parsing: the text itself says whether the file changed.
-        auto& entry = cache()[file.string()];
-        if (entry.parsed && entry.text == text) return entry.value;
-        json j = parseJson(text, file.string());
-        if (!j.is_object()) throw LoadError{fmt::format("{}: a prefab is one object", file.string())};
-        entry = Entry{std::move(text), std::move(j), true};
+        // Otherwise the text itself says whether it changed; reading is cheap next to parsing.
+        if (!entry.parsed || entry.text != text) {
+            json j = parseJson(text, file.string());
+            if (!j.is_object())
+                throw LoadError{fmt::format("{}: a prefab is one object", file.string())};
+            entry.value = std::move(j);
+            entry.text = std::move(text);
+            entry.parsed = true;
+        }
+        entry.stamp = stamp;
+        entry.size = size;
+        entry.settled = !ec && std::filesystem::file_time_type::clock::now() - stamp >
+                                   std::chrono::seconds(1);
         return entry.value;
     }
 
@@ -94,7 +110,10 @@ private:
     struct Entry {
         std::string text;
         json value;
+        std::filesystem::file_time_type stamp{};
+        std::uintmax_t size = 0;
         bool parsed = false;
+        bool settled = false;
     };
     static std::map<std::string, Entry>& cache() {
         static std::map<std::string, Entry> entries;
