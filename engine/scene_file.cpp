@@ -1,6 +1,7 @@
 #include "scene_file.h"
 
 #include <chrono>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -183,37 +184,6 @@ std::string substituteText(const std::string& s, const json& params, const std::
 // next, a few levels deep, would otherwise multiply until memory runs out.
 constexpr int kMaxObjects = 20000;
 
-// Replaces prefab instances by their expanded objects, recursively and in place; `objects`
-// counts the objects seen so far.
-void expand(json& node, Prefabs& prefabs, int depth, int& objects) {
-    if (depth > 16) throw LoadError{"prefabs nest more than 16 deep (a prefab that holds itself?)"};
-    if (!node.is_object()) return;
-    if (++objects > kMaxObjects)
-        throw LoadError{fmt::format("more than {} objects once prefabs are expanded", kMaxObjects)};
-    if (node.contains("prefab")) {
-        if (!node["prefab"].is_string()) throw LoadError{"\"prefab\" must be a prefab name"};
-        std::string name = node["prefab"].get<std::string>();
-        json out = prefabs.get(name);
-        json params = node.value("params", json::object());
-        if (!params.is_object())
-            throw LoadError{fmt::format("prefab \"{}\": \"params\" must be an object", name)};
-        if (!params.empty()) substitute(out, params, name);
-        for (const char* key : {"name", "tag", "active", "position", "rotation", "scale"})
-            if (node.contains(key)) out[key] = std::move(node[key]);
-        for (const char* key : {"components", "children"})
-            if (node.contains(key)) {
-                if (!node[key].is_array()) throw LoadError{fmt::format("\"{}\" must be a list", key)};
-                if (!out.contains(key)) out[key] = json::array();
-                for (auto& item : node[key]) out[key].push_back(std::move(item));
-            }
-        node = std::move(out);
-        // What the prefab itself holds may be prefabs too.
-        if (node.contains("prefab")) throw LoadError{fmt::format("prefab \"{}\" is itself a prefab instance", name)};
-    }
-    if (auto it = node.find("children"); it != node.end() && it->is_array())
-        for (auto& child : *it) expand(child, prefabs, depth + 1, objects);
-}
-
 // --- building ---
 
 struct PendingComponent {
@@ -224,7 +194,8 @@ struct PendingComponent {
 
 class Builder final : public SceneResolver {
 public:
-    Builder(Scene& scene, std::string label) : scene_(scene), label_(std::move(label)) {}
+    Builder(Scene& scene, std::string label, Prefabs& prefabs)
+        : scene_(scene), label_(std::move(label)), prefabs_(prefabs) {}
 
     [[noreturn]] void fail(const std::string& where, const std::string& what) const {
         throw LoadError{fmt::format("{}: {}: {}", label_, where, what)};
@@ -267,36 +238,34 @@ public:
         }
     }
 
-    void object(const json& node, GameObject* parent) {
-        std::string where = parent ? parent->path() + "/?" : "/?";
-        if (!node.is_object()) fail(where, "an object must be a JSON object");
-        std::string name = str(node, "name", where);
-        GameObject* o = parent ? parent->addChild(name) : scene_.addRoot(name);
-        std::string path = o->path();
-        o->setTag(optional<std::string>(node, "tag", "", path));
-        if (node.contains("position")) o->setLocalPosition(vec3(node["position"], path + ": position"));
-        if (node.contains("rotation"))
-            o->setLocalRotation(eulerDegrees(vec3(node["rotation"], path + ": rotation")));
-        if (node.contains("scale")) o->setLocalScale(vec3(node["scale"], path + ": scale"));
-        if (node.contains("active")) {
-            if (!node["active"].is_boolean()) fail(path, "\"active\" must be true or false");
-            o->setActive(node["active"].get<bool>());
+    // An object of the file, or a prefab instance: the prefab's object (read from the cache, copied
+    // only when parameters change it) under the instance's own name, tag, active flag and
+    // transform where it gives them, with the instance's components and children after its own.
+    void object(const json& node, GameObject* parent, int prefabDepth = 0) {
+        if (++objects_ > kMaxObjects)
+            failPlain(fmt::format("more than {} objects once prefabs are expanded", kMaxObjects));
+        if (!node.is_object() || !node.contains("prefab")) return build(node, nullptr, parent, prefabDepth);
+        if (prefabDepth >= 16) failPlain("prefabs nest more than 16 deep (a prefab that holds itself?)");
+        if (!node["prefab"].is_string()) failPlain("\"prefab\" must be a prefab name");
+        const std::string name = node["prefab"].get<std::string>();
+        static const json kNoParams = json::object();
+        const json& params = node.contains("params") ? node["params"] : kNoParams;
+        if (!params.is_object())
+            failPlain(fmt::format("prefab \"{}\": \"params\" must be an object", name));
+        const json* base = nullptr;
+        try {
+            base = &prefabs_.get(name);
+            if (!params.empty()) {
+                owned_.push_back(*base);
+                substitute(owned_.back(), params, name);
+                base = &owned_.back();
+            }
+        } catch (const LoadError& e) {
+            failPlain(e.message);
         }
-        for (auto& [key, value] : node.items()) {
-            static const char* known[] = {"name",  "tag",   "active",     "position",
-                                          "rotation", "scale", "components", "children"};
-            bool ok = false;
-            for (const char* k : known) ok = ok || key == k;
-            if (!ok) fail(path, fmt::format("unknown key \"{}\" on an object", key));
-        }
-        if (node.contains("components")) {
-            if (!node["components"].is_array()) fail(path, "\"components\" must be a list");
-            for (auto& c : node["components"]) component(c, *o, path);
-        }
-        if (node.contains("children")) {
-            if (!node["children"].is_array()) fail(path, "\"children\" must be a list");
-            for (auto& child : node["children"]) object(child, o);
-        }
+        if (base->contains("prefab"))
+            failPlain(fmt::format("prefab \"{}\" is itself a prefab instance", name));
+        build(*base, &node, parent, prefabDepth + 1);
     }
 
     void setFields() {
@@ -313,6 +282,66 @@ public:
                 if (!e.empty()) fail(where(), e);
             }
         }
+    }
+
+    void build(const json& node, const json* instance, GameObject* parent, int prefabDepth) {
+        std::string where = parent ? parent->path() + "/?" : "/?";
+        if (!node.is_object()) fail(where, "an object must be a JSON object");
+        // The instance's own value of a key wins over the prefab's.
+        auto value = [&](const char* key) -> const json* {
+            if (instance)
+                if (auto it = instance->find(key); it != instance->end()) return &*it;
+            auto it = node.find(key);
+            return it == node.end() ? nullptr : &*it;
+        };
+        const json* nameValue = value("name");
+        if (!nameValue || !nameValue->is_string()) fail(where, "needs \"name\" (a string)");
+        GameObject* o = parent ? parent->addChild(nameValue->get<std::string>())
+                               : scene_.addRoot(nameValue->get<std::string>());
+        std::string path = o->path();
+        if (const json* tag = value("tag")) {
+            if (!tag->is_string()) fail(path + ": tag", "expected a string");
+            o->setTag(tag->get<std::string>());
+        }
+        if (const json* v = value("position")) o->setLocalPosition(vec3(*v, path + ": position"));
+        if (const json* v = value("rotation"))
+            o->setLocalRotation(eulerDegrees(vec3(*v, path + ": rotation")));
+        if (const json* v = value("scale")) o->setLocalScale(vec3(*v, path + ": scale"));
+        if (const json* v = value("active")) {
+            if (!v->is_boolean()) fail(path, "\"active\" must be true or false");
+            o->setActive(v->get<bool>());
+        }
+        checkKeys(node, path, false);
+        if (instance) checkKeys(*instance, path, true);
+        for (const json* part : {&node, instance}) {
+            if (!part) continue;
+            if (auto it = part->find("components"); it != part->end()) {
+                if (!it->is_array()) fail(path, "\"components\" must be a list");
+                for (auto& c : *it) component(c, *o, path);
+            }
+        }
+        for (const json* part : {&node, instance}) {
+            if (!part) continue;
+            if (auto it = part->find("children"); it != part->end()) {
+                if (!it->is_array()) fail(path, "\"children\" must be a list");
+                for (auto& child : *it) object(child, o, prefabDepth);
+            }
+        }
+    }
+
+    void checkKeys(const json& node, const std::string& path, bool instance) const {
+        static const char* known[] = {"name",     "tag",   "active",     "position",
+                                      "rotation", "scale", "components", "children"};
+        for (auto& [key, v] : node.items()) {
+            bool ok = instance && (key == "prefab" || key == "params");
+            for (const char* k : known) ok = ok || key == k;
+            if (!ok) fail(path, fmt::format("unknown key \"{}\" on an object", key));
+        }
+    }
+
+    // A fault that names no object (prefab expansion): "file: what".
+    [[noreturn]] void failPlain(const std::string& what) const {
+        throw LoadError{fmt::format("{}: {}", label_, what)};
     }
 
     // --- SceneResolver ---
@@ -468,7 +497,10 @@ private:
 
     Scene& scene_;
     std::string label_;
+    Prefabs& prefabs_;
+    std::deque<json> owned_;  // prefab copies that parameters changed; pending_ points into them
     std::vector<PendingComponent> pending_;
+    int objects_ = 0;
 };
 
 }  // namespace
@@ -488,15 +520,8 @@ std::unique_ptr<Scene> readSceneText(std::string_view text, const std::string& l
         Prefabs prefabs(prefabDir);
         json objects = root.contains("objects") ? std::move(root["objects"]) : json::array();
         if (!objects.is_array()) throw LoadError{fmt::format("{}: \"objects\" must be a list", label)};
-        try {
-            int count = 0;
-            for (auto& o : objects) expand(o, prefabs, 0, count);
-        } catch (const LoadError& e) {
-            throw LoadError{fmt::format("{}: {}", label, e.message)};
-        }
-
         auto scene = std::make_unique<Scene>(name, buildIndex);
-        Builder builder(*scene, label);
+        Builder builder(*scene, label, prefabs);
         if (root.contains("assets")) builder.assets(root["assets"]);
         for (auto& o : objects) builder.object(o, nullptr);
         builder.setFields();
