@@ -79,8 +79,18 @@ public:
     const json& get(const std::string& name) {
         if (!isPlainName(name))
             throw LoadError{fmt::format("prefab name \"{}\" is not a plain name", name)};
+        // Within one load each prefab is looked at once, however many instances it has.
+        if (auto it = thisLoad_.find(name); it != thisLoad_.end()) return *it->second;
         auto file = dir_ / (name + ".json");
         auto& entry = cache()[file.string()];
+        const json& value = load(entry, file, name);
+        thisLoad_.emplace(name, &value);
+        return value;
+    }
+
+private:
+    struct Entry;
+    const json& load(Entry& entry, const std::filesystem::path& file, const std::string& name) {
         std::error_code ec;
         const auto stamp = std::filesystem::last_write_time(file, ec);
         const auto size = ec ? 0 : std::filesystem::file_size(file, ec);
@@ -107,7 +117,6 @@ public:
         return entry.value;
     }
 
-private:
     struct Entry {
         std::string text;
         json value;
@@ -121,6 +130,7 @@ private:
         return entries;
     }
     std::filesystem::path dir_;
+    std::map<std::string, const json*, std::less<>> thisLoad_;
 };
 
 std::string paramText(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }

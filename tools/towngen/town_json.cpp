@@ -38,13 +38,12 @@ std::string surface(const Surface& s) {
         s.name, vec(s.center), number(s.size.x), number(s.size.y), s.material);
 }
 
-// A static box: the collider's unit size and the unit mesh both scale with the object.
+// A static box: the collider's unit size and the unit mesh both scale with the object. Its
+// components come from the prefab of its material (scenes/prefabs/<material>_box.json), so the
+// town's text stays small.
 std::string box(const Box& b) {
-    return fmt::format(
-        "{{\"name\": \"{}\", \"position\": {}, \"scale\": {}, \"components\": [{{\"class\": "
-        "\"BoxCollider\"}}, {{\"class\": \"MeshRenderer\", \"mesh\": \"town_box\", "
-        "\"materials\": [\"{}\"]}}]}}",
-        b.name, vec(b.center), vec(b.size), b.material);
+    return fmt::format("{{\"prefab\": \"{}_box\", \"name\": \"{}\", \"position\": {}, \"scale\": {}}}",
+                       b.material, b.name, vec(b.center), vec(b.size));
 }
 
 template <class T, class F>

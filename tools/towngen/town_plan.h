@@ -24,8 +24,8 @@ inline constexpr float kPitch = kStep * kStepsPerBlock;
 inline constexpr float kHalfExtent = kStep * kHalfSteps;
 
 // --- the ground ---
-inline constexpr int kTerrainPoints = 51;    // per side
-inline constexpr float kTerrainSpacing = 8;  // 400 m square centred on the town
+inline constexpr int kTerrainPoints = 26;    // per side
+inline constexpr float kTerrainSpacing = 16;  // 400 m square centred on the town
 inline constexpr float kFlatRadius = 140;    // flat out to here (square distance)
 inline constexpr float kHillHeight = 7;
 
