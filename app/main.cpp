@@ -16,22 +16,23 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
-#include "application.h"
-#include "autoplay.h"
-#include "builtin_classes.h"
-#include "console.h"
-#include "console_probe.h"
-#include "engine.h"
-#include "frame_loop.h"
-#include "game_classes.h"
-#include "log.h"
-#include "physics/physics_world.h"
-#include "preferences_store.h"
-#include "prefs_store.h"
-#include "scene.h"
-#include "scene_file.h"
-#include "settings.h"
-#include "trace.h"
+#include "engine/core/builtin_classes.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
+#include "frontends/common/autoplay.h"
+#include "frontends/common/console.h"
+#include "frontends/common/console_probe.h"
+#include "frontends/common/trace.h"
+#include "frontends/headless/frame_loop.h"
+#include "frontends/headless/headless_front_end.h"
+#include "game/game_classes.h"
+#include "platform/application.h"
+#include "platform/preferences_store.h"
+#include "platform/settings.h"
 
 namespace fs = std::filesystem;
 using namespace bv;
@@ -189,9 +190,11 @@ int runGame(const Options& options, const std::vector<ConsoleScript>& scripts, P
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     auto stop = [] { return gSignalled.load() || Application::quitRequested(); };
-    if (!scripts.empty()) return Console(engine, options.fps, stop).run(scripts);
-    if (options.autoplay) return runAutoplay(engine, {*options.autoplay, options.fps, stdout, stop});
-    runFrameLoop(engine, options.fps, options.frames, stop);
+    HeadlessFrontEnd frontEnd(options.fps);
+    if (!scripts.empty()) return Console(engine, frontEnd, options.fps, stop).run(scripts);
+    if (options.autoplay)
+        return runAutoplay(engine, {*options.autoplay, &frontEnd, options.fps, stdout, stop});
+    runFrameLoop(engine, frontEnd, options.fps, options.frames, stop);
     return 0;
 }
 

@@ -8,17 +8,18 @@
 #include <memory>
 #include <string>
 
-#include "autoplay.h"
-#include "builtin_classes.h"
-#include "engine.h"
-#include "game_classes.h"
-#include "log.h"
-#include "physics/physics_world.h"
-#include "preferences_store.h"
-#include "prefs_store.h"
-#include "scene.h"
-#include "scene_file.h"
-#include "settings.h"
+#include "engine/core/builtin_classes.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
+#include "frontends/common/autoplay.h"
+#include "frontends/headless/headless_front_end.h"
+#include "game/game_classes.h"
+#include "platform/preferences_store.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ double autoplay(int level, std::FILE* out) {
             bv::Log::error(error);
             std::abort();
         }
-        if (bv::runAutoplay(engine, {level, 60, out, {}}) != 0) {
+        bv::HeadlessFrontEnd frontEnd(60);
+        if (bv::runAutoplay(engine, {level, &frontEnd, 60, out, {}}) != 0) {
             bv::Log::error("the autoplay run did not win");
             std::abort();
         }

@@ -6,11 +6,11 @@
 #include <random>
 #include <vector>
 
-#include "binding.h"
-#include "engine.h"
-#include "game_object.h"
-#include "scene.h"
-#include "scheduler.h"
+#include "engine/core/binding.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scheduler.h"
+#include "engine/scene/scene.h"
 
 namespace bv {
 namespace {

@@ -5,16 +5,16 @@
 #include <memory>
 #include <string>
 
-#include "builtin_classes.h"
-#include "engine.h"
-#include "game_classes.h"
-#include "log.h"
-#include "physics/physics_world.h"
-#include "preferences_store.h"
-#include "prefs_store.h"
-#include "progress/progress_keys.h"
-#include "scene.h"
-#include "scene_file.h"
+#include "engine/core/builtin_classes.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
+#include "game/game_classes.h"
+#include "game/progress/progress_keys.h"
+#include "platform/preferences_store.h"
 
 namespace bv::bench {
 

@@ -9,19 +9,19 @@
 #include <new>
 #include <string>
 
-#include "gameplay_fixture.h"
-#include "engine.h"
-#include "game_classes.h"
-#include "game_object.h"
-#include "level/level_manager.h"
-#include "level/look_at_behaviour.h"
-#include "level/missioncomplete.h"
-#include "log.h"
-#include "preferences_store.h"
-#include "prefs_store.h"
-#include "progress/progress_keys.h"
-#include "scene.h"
-#include "scene_file.h"
+#include "bench/gameplay_fixture.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
+#include "game/game_classes.h"
+#include "game/level/level_manager.h"
+#include "game/level/look_at_behaviour.h"
+#include "game/level/missioncomplete.h"
+#include "game/progress/progress_keys.h"
+#include "platform/preferences_store.h"
 
 namespace {
 std::atomic<long long> gAllocations{0};

@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "engine.h"
-#include "game_object.h"
-#include "physics/character_controller.h"
-#include "physics/colliders.h"
-#include "physics/physics_world.h"
-#include "physics/rigidbody.h"
-#include "scene.h"
-#include "vehicle_controller.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/scene.h"
+#include "platform/vehicle_controller.h"
 
 namespace {
 using namespace bv;

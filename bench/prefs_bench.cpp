@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "prefs_store.h"
+#include "engine/prefs/prefs_store.h"
 
 namespace {
 namespace fs = std::filesystem;

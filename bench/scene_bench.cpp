@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "builtin_classes.h"
-#include "game_classes.h"
-#include "log.h"
-#include "scene.h"
-#include "scene_file.h"
+#include "engine/core/builtin_classes.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
+#include "game/game_classes.h"
 
 namespace {
 

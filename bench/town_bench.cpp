@@ -13,20 +13,20 @@
 #include <memory>
 #include <string>
 
-#include "autopilot.h"
-#include "gameplay_fixture.h"
-#include "engine.h"
-#include "game_classes.h"
-#include "game_object.h"
-#include "level/level_manager.h"
-#include "log.h"
-#include "physics/physics_world.h"
-#include "preferences_store.h"
-#include "prefs_store.h"
-#include "progress/progress_keys.h"
-#include "scene.h"
-#include "scene_file.h"
-#include "vehicle_controller.h"
+#include "bench/gameplay_fixture.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
+#include "frontends/common/autopilot.h"
+#include "game/game_classes.h"
+#include "game/level/level_manager.h"
+#include "game/progress/progress_keys.h"
+#include "platform/preferences_store.h"
+#include "platform/vehicle_controller.h"
 
 namespace {
 

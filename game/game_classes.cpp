@@ -1,4 +1,4 @@
-#include "game_classes.h"
+#include "game/game_classes.h"
 
 namespace bv {
 

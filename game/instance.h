@@ -4,8 +4,8 @@
 // kept until the next one is needed.
 #include <memory>
 
-#include "binding.h"
-#include "ref.h"
+#include "engine/core/binding.h"
+#include "engine/core/ref.h"
 
 namespace bv {
 

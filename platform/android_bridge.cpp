@@ -1,12 +1,12 @@
-#include "android_bridge.h"
+#include "platform/android_bridge.h"
 
 #include <mutex>
 
 #include <fmt/format.h>
 #include <utility>
 
-#include "android_classes.h"
-#include "log.h"
+#include "engine/core/log.h"
+#include "platform/android_classes.h"
 
 namespace bv {
 namespace {

@@ -1,10 +1,10 @@
-#include "android_classes.h"
+#include "platform/android_classes.h"
 
 #include <memory>
 #include <utility>
 
-#include "toast_board.h"
-#include "ui_thread.h"
+#include "platform/toast_board.h"
+#include "platform/ui_thread.h"
 
 namespace bv {
 namespace {

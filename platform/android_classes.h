@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "android_bridge.h"
+#include "platform/android_bridge.h"
 
 namespace bv {
 

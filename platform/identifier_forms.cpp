@@ -1,4 +1,4 @@
-#include "identifier_forms.h"
+#include "platform/identifier_forms.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "preferences_store.h"
+#include "platform/preferences_store.h"
 
 #include <fmt/format.h>
 
-#include "log.h"
+#include "engine/core/log.h"
 
 namespace bv {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "prefs_store.h"
+#include "engine/prefs/prefs_store.h"
 
 namespace bv {
 

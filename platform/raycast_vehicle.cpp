@@ -1,12 +1,12 @@
-#include "raycast_vehicle.h"
+#include "platform/raycast_vehicle.h"
 
 #include <algorithm>
 
-#include "game_object.h"
-#include "physics/bullet_convert.h"
-#include "physics/physics_world.h"
-#include "physics/rigidbody.h"
-#include "vehicle_controller.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "platform/vehicle_controller.h"
 
 namespace bv {
 using physics::toBt;

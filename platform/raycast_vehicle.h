@@ -5,9 +5,9 @@
 // gone or remade (the controller then builds a new one).
 #include <btBulletDynamicsCommon.h>
 
-#include "maths.h"
-#include "physics/shape_collider.h"
-#include "ref.h"
+#include "engine/core/ref.h"
+#include "engine/math/maths.h"
+#include "engine/physics/shape_collider.h"
 
 namespace bv {
 

@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "platform/settings.h"
 
 #include <fmt/format.h>
 
@@ -11,10 +11,10 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-#include "ads/ad_client_names.h"
-#include "identifier_forms.h"
-#include "json_limits.h"
-#include "log.h"
+#include "engine/core/log.h"
+#include "engine/scene/json_limits.h"
+#include "platform/ads/ad_client_names.h"
+#include "platform/identifier_forms.h"
 
 namespace bv {
 namespace {

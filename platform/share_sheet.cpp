@@ -1,8 +1,8 @@
-#include "share_sheet.h"
+#include "platform/share_sheet.h"
 
 #include <utility>
 
-#include "log.h"
+#include "engine/core/log.h"
 
 namespace bv {
 namespace {

@@ -1,4 +1,4 @@
-#include "toast_board.h"
+#include "platform/toast_board.h"
 
 #include <mutex>
 #include <utility>

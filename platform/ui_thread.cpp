@@ -1,4 +1,4 @@
-#include "ui_thread.h"
+#include "platform/ui_thread.h"
 
 #include <condition_variable>
 #include <deque>
@@ -7,7 +7,7 @@
 #include <thread>
 #include <utility>
 
-#include "log.h"
+#include "engine/core/log.h"
 
 namespace bv {
 namespace {

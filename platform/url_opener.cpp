@@ -1,4 +1,4 @@
-#include "url_opener.h"
+#include "platform/url_opener.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "log.h"
+#include "engine/core/log.h"
 
 extern char** environ;
 

@@ -1,15 +1,15 @@
-#include "vehicle_controller.h"
+#include "platform/vehicle_controller.h"
 
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine.h"
-#include "game_object.h"
-#include "physics/bullet_convert.h"
-#include "physics/rigidbody.h"
-#include "raycast_vehicle.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/rigidbody.h"
+#include "platform/raycast_vehicle.h"
 
 namespace bv {
 

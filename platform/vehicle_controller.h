@@ -12,11 +12,11 @@
 // once stopped, reverse; "Left"/"A" and "Right"/"D" steer in arrow and wheel mode.
 #include <vector>
 
-#include "binding.h"
-#include "component.h"
-#include "maths.h"
-#include "physics/physics_world.h"
-#include "ref.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/math/maths.h"
+#include "engine/physics/physics_world.h"
 
 namespace bv {
 

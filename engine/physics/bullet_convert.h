@@ -3,7 +3,7 @@
 // platform's vehicle; game code never sees Bullet types.
 #include <btBulletDynamicsCommon.h>
 
-#include "maths.h"
+#include "engine/math/maths.h"
 
 namespace bv::physics {
 

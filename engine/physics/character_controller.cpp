@@ -1,14 +1,14 @@
-#include "physics/character_controller.h"
+#include "engine/physics/character_controller.h"
 
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "game_object.h"
-#include "physics/colliders.h"
-#include "physics/physics_world.h"
-#include "physics/world_impl.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/world_impl.h"
 
 namespace bv {
 

@@ -3,7 +3,7 @@
 // at what it hits and slides the rest along the surface, so a wall met at an angle is followed
 // rather than stuck to. It is not pushed by bodies and applies no gravity of its own; bodies
 // collide with it and triggers report it. `isTrigger` does not apply to it.
-#include "physics/shape_collider.h"
+#include "engine/physics/shape_collider.h"
 
 namespace bv {
 

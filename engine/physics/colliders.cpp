@@ -1,11 +1,11 @@
-#include "physics/colliders.h"
+#include "engine/physics/colliders.h"
 
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "physics/bullet_convert.h"
+#include "engine/physics/bullet_convert.h"
 
 namespace bv {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The plain collider shapes: box, sphere and capsule (upright along the object's Y axis). Sizes
 // are in the object's local units and scale with it.
-#include "physics/shape_collider.h"
+#include "engine/physics/shape_collider.h"
 
 namespace bv {
 

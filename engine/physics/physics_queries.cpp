@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game_object.h"
-#include "physics/bullet_convert.h"
-#include "physics/character_controller.h"
-#include "physics/collision_groups.h"
-#include "physics/world_impl.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collision_groups.h"
+#include "engine/physics/world_impl.h"
 
 namespace bv::physics {
 namespace {

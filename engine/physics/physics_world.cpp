@@ -1,14 +1,14 @@
-#include "physics/physics_world.h"
+#include "engine/physics/physics_world.h"
 
 #include <cmath>
 
-#include "engine.h"
-#include "game_object.h"
-#include "physics/bullet_convert.h"
-#include "physics/collision_groups.h"
-#include "physics/rigidbody.h"
-#include "physics/world_impl.h"
-#include "scene.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collision_groups.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/world_impl.h"
+#include "engine/scene/scene.h"
 
 namespace bv {
 namespace physics {

@@ -20,8 +20,8 @@
 #include <memory>
 #include <optional>
 
-#include "maths.h"
-#include "physics_system.h"
+#include "engine/math/maths.h"
+#include "engine/physics/physics_system.h"
 
 class btActionInterface;
 class btDiscreteDynamicsWorld;

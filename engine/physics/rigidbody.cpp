@@ -1,7 +1,7 @@
-#include "physics/rigidbody.h"
+#include "engine/physics/rigidbody.h"
 
-#include "physics/physics_world.h"
-#include "physics/world_impl.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/world_impl.h"
 
 namespace bv {
 

@@ -3,9 +3,9 @@
 // Dynamic bodies fall, collide and are written back to their object after every step; a
 // component drives one by setting `velocity` (applied before the next step when it differs from
 // the value read back). Kinematic bodies follow their object, which components move.
-#include "binding.h"
-#include "component.h"
-#include "maths.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/math/maths.h"
 
 class btRigidBody;
 

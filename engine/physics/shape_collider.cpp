@@ -1,8 +1,8 @@
-#include "physics/shape_collider.h"
+#include "engine/physics/shape_collider.h"
 
-#include "game_object.h"
-#include "physics/physics_world.h"
-#include "physics/world_impl.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/world_impl.h"
 
 namespace bv {
 

@@ -17,9 +17,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "binding.h"
-#include "collider.h"
-#include "maths.h"
+#include "engine/core/binding.h"
+#include "engine/math/maths.h"
+#include "engine/physics/collider.h"
 
 class btCollisionShape;
 

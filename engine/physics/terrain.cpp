@@ -1,4 +1,4 @@
-#include "physics/terrain.h"
+#include "engine/physics/terrain.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
-#include "game_object.h"
-#include "physics/bullet_convert.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/bullet_convert.h"
 
 namespace bv {
 namespace {

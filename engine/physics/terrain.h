@@ -5,7 +5,7 @@
 // on: each grid cell is split along the diagonal from (i + 1, j) to (i, j + 1).
 #include <vector>
 
-#include "physics/shape_collider.h"
+#include "engine/physics/shape_collider.h"
 
 namespace bv {
 

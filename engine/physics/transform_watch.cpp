@@ -1,7 +1,7 @@
-#include "physics/transform_watch.h"
+#include "engine/physics/transform_watch.h"
 
-#include "game_object.h"
-#include "physics/world_impl.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/world_impl.h"
 
 namespace bv::physics {
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "maths.h"
+#include "engine/math/maths.h"
 
 namespace bv {
 class GameObject;

@@ -1,10 +1,10 @@
-#include "physics/trigger_contacts.h"
+#include "engine/physics/trigger_contacts.h"
 
 #include <algorithm>
 
-#include "engine.h"
-#include "game_object.h"
-#include "physics/world_impl.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/world_impl.h"
 
 namespace bv::physics {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ref.h"
+#include "engine/core/ref.h"
 
 class btCollisionDispatcher;
 class btDiscreteDynamicsWorld;

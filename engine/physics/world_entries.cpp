@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game_object.h"
-#include "game_time.h"
-#include "physics/bullet_convert.h"
-#include "physics/collision_groups.h"
-#include "physics/rigidbody.h"
-#include "physics/world_impl.h"
+#include "engine/core/game_object.h"
+#include "engine/core/game_time.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collision_groups.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/world_impl.h"
 
 namespace bv::physics {
 namespace {

@@ -10,11 +10,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "physics/physics_world.h"
-#include "physics/shape_collider.h"
-#include "physics/transform_watch.h"
-#include "physics/trigger_contacts.h"
-#include "ref.h"
+#include "engine/core/ref.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/shape_collider.h"
+#include "engine/physics/transform_watch.h"
+#include "engine/physics/trigger_contacts.h"
 
 namespace bv {
 class Rigidbody;

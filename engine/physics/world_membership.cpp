@@ -3,10 +3,10 @@
 // effect at once, so nothing in the world outlives the component that placed it.
 #include <algorithm>
 
-#include "game_object.h"
-#include "physics/rigidbody.h"
-#include "physics/world_impl.h"
-#include "scene.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/world_impl.h"
+#include "engine/scene/scene.h"
 
 namespace bv::physics {
 Rigidbody* runningRigidbody(const GameObject& o) {

@@ -1,22 +1,20 @@
-#include "frame_loop.h"
+#include "frontends/headless/frame_loop.h"
 
 #include <chrono>
 #include <thread>
 
-#include "engine.h"
-#include "present.h"
+#include "engine/core/engine.h"
+#include "frontends/common/front_end.h"
 
 namespace bv {
 
-long long runFrameLoop(Engine& engine, int fps, std::optional<long long> frames,
-                       const std::function<bool()>& stop) {
+long long runFrameLoop(Engine& engine, FrontEnd& frontEnd, int fps,
+                       std::optional<long long> frames, const std::function<bool()>& stop) {
     using Clock = std::chrono::steady_clock;
-    const float delta = 1.0f / static_cast<float>(fps);
     const auto start = Clock::now();
     long long count = 0;
     while (!frames || count < *frames) {
-        engine.frame(delta);
-        presentFrame();
+        stepFrame(engine, frontEnd);
         ++count;
         if (stop && stop()) break;
         // Frame n is due n/fps s after the start: no drift from rounding each sleep.

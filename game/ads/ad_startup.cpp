@@ -1,8 +1,8 @@
-#include "ad_startup.h"
+#include "game/ads/ad_startup.h"
 
-#include "ads/sdk_key_ad_network.h"
-#include "ads/splash_ad_network.h"
-#include "settings.h"
+#include "platform/ads/sdk_key_ad_network.h"
+#include "platform/ads/splash_ad_network.h"
+#include "platform/settings.h"
 
 namespace bv {
 

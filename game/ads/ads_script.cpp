@@ -1,13 +1,13 @@
-#include "ads_script.h"
+#include "game/ads/ads_script.h"
 
-#include "ad_startup.h"
+#include "game/ads/ad_startup.h"
 
-#include "ads/banner_ad_network.h"
-#include "ads/publisher_ad_network.h"
-#include "ads/sdk_key_ad_network.h"
-#include "ads/splash_ad_network.h"
-#include "ads/video_ad_network.h"
-#include "settings.h"
+#include "platform/ads/banner_ad_network.h"
+#include "platform/ads/publisher_ad_network.h"
+#include "platform/ads/sdk_key_ad_network.h"
+#include "platform/ads/splash_ad_network.h"
+#include "platform/ads/video_ad_network.h"
+#include "platform/settings.h"
 
 namespace bv {
 

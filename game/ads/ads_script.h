@@ -2,8 +2,8 @@
 // The ad start-up of the start-up scene: initialises the five networks with the first set of
 // identifiers, shows the bottom banner and preloads the full-screen ads. Its show operations are
 // for binding to scene controls; nothing in the game calls them.
-#include "binding.h"
-#include "component.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
 
 namespace bv {
 

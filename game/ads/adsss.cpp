@@ -1,10 +1,10 @@
-#include "adsss.h"
+#include "game/ads/adsss.h"
 
-#include "ad_startup.h"
+#include "game/ads/ad_startup.h"
 
-#include "ads/banner_ad_network.h"
-#include "ads/video_ad_network.h"
-#include "settings.h"
+#include "platform/ads/banner_ad_network.h"
+#include "platform/ads/video_ad_network.h"
+#include "platform/settings.h"
 
 namespace bv {
 

@@ -3,8 +3,8 @@
 // identifiers, the interstitial loaded before the top-left banner is shown, and no publisher
 // network at all. It runs each time the loading screen opens, so an interstitial is on its way
 // before every gameplay scene.
-#include "binding.h"
-#include "component.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
 
 namespace bv {
 

@@ -1,8 +1,8 @@
-#include "ads/interstitial_chain.h"
+#include "game/ads/interstitial_chain.h"
 
-#include "ads/banner_ad_network.h"
-#include "ads/splash_ad_network.h"
-#include "ads/video_ad_network.h"
+#include "platform/ads/banner_ad_network.h"
+#include "platform/ads/splash_ad_network.h"
+#include "platform/ads/video_ad_network.h"
 
 namespace bv {
 

@@ -1,7 +1,7 @@
-#include "ads_script.h"
-#include "adsss.h"
-#include "binding.h"
-#include "game_classes.h"
+#include "engine/core/binding.h"
+#include "game/ads/ads_script.h"
+#include "game/ads/adsss.h"
+#include "game/game_classes.h"
 
 namespace bv {
 

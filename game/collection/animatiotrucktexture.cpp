@@ -1,13 +1,13 @@
-#include "animatiotrucktexture.h"
+#include "game/collection/animatiotrucktexture.h"
 
-#include "instance.h"
+#include "game/instance.h"
 
 #include <fmt/format.h>
 
-#include "level/truck_paint.h"
-#include "log.h"
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
+#include "engine/core/log.h"
+#include "game/level/truck_paint.h"
+#include "game/progress/progress_keys.h"
+#include "platform/preferences_store.h"
 
 namespace bv {
 

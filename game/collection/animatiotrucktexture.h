@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "audio.h"
-#include "binding.h"
-#include "component.h"
-#include "game_object.h"
-#include "ref.h"
+#include "engine/audio/audio.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 
 namespace bv {
 

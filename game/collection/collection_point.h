@@ -11,14 +11,14 @@
 // nextPoint(); bindPoint() binds the shared fields and operations with those two.
 #include <vector>
 
-#include "binding.h"
-#include "collection_table.h"
-#include "component.h"
-#include "game_object.h"
-#include "level/missioncomplete.h"
-#include "pickupgarbage.h"
-#include "ref.h"
-#include "vehicle_controller.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "game/collection/collection_table.h"
+#include "game/collection/pickupgarbage.h"
+#include "game/level/missioncomplete.h"
+#include "platform/vehicle_controller.h"
 
 namespace bv {
 

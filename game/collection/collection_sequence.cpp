@@ -2,18 +2,18 @@
 // literals and says where the class departs from it (collection_table.cpp).
 #include <fmt/format.h>
 
-#include "animation.h"
-#include "animatiotrucktexture.h"
-#include "collection_point.h"
-#include "collider.h"
-#include "level/missioncomplete.h"
-#include "level/truck_paint.h"
-#include "log.h"
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
-#include "scene.h"
-#include "scene_switches.h"
-#include "trashthrow.h"
+#include "engine/animation/animation.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene.h"
+#include "game/collection/animatiotrucktexture.h"
+#include "game/collection/collection_point.h"
+#include "game/collection/scene_switches.h"
+#include "game/collection/trashthrow.h"
+#include "game/level/missioncomplete.h"
+#include "game/level/truck_paint.h"
+#include "game/progress/progress_keys.h"
+#include "platform/preferences_store.h"
 
 namespace bv {
 namespace {

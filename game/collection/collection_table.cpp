@@ -1,11 +1,11 @@
 // The 25 rows of the collection point table, level by level in chain order.
-#include "collection_table.h"
+#include "game/collection/collection_table.h"
 
 #include <array>
 #include <cassert>
 #include <string>
 
-#include "progress/progress_keys.h"
+#include "game/progress/progress_keys.h"
 
 namespace bv {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "prefs_store.h"
+#include "engine/prefs/prefs_store.h"
 
 namespace bv {
 

@@ -2,9 +2,9 @@
 // Level 2: two points, both tagged "level2".
 // Each class binds its own-root and next-point fields to the shared sequence
 // (collection_point.h); its literals are its row in collection_table.cpp.
-#include "collection_point.h"
-#include "trashthrow.h"
-#include "ui.h"
+#include "engine/ui/ui.h"
+#include "game/collection/collection_point.h"
+#include "game/collection/trashthrow.h"
 
 namespace bv {
 

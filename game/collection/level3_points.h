@@ -2,8 +2,8 @@
 // Level 3: three points; the second wins on completion (a replay with all keys still stored).
 // Each class binds its own-root and next-point fields to the shared sequence
 // (collection_point.h); its literals are its row in collection_table.cpp.
-#include "collection_point.h"
-#include "trashthrow.h"
+#include "game/collection/collection_point.h"
+#include "game/collection/trashthrow.h"
 
 namespace bv {
 

@@ -3,8 +3,8 @@
 // reaches colliderscriptllevel5p3; colliderscriptlevel5p3 keeps the steering at its pickup).
 // Each class binds its own-root and next-point fields to the shared sequence
 // (collection_point.h); its literals are its row in collection_table.cpp.
-#include "collection_point.h"
-#include "trashthrow.h"
+#include "game/collection/collection_point.h"
+#include "game/collection/trashthrow.h"
 
 namespace bv {
 

@@ -2,8 +2,8 @@
 // Level 8: three points; the last level, which unlocks nothing.
 // Each class binds its own-root and next-point fields to the shared sequence
 // (collection_point.h); its literals are its row in collection_table.cpp.
-#include "collection_point.h"
-#include "trashthrow.h"
+#include "game/collection/collection_point.h"
+#include "game/collection/trashthrow.h"
 
 namespace bv {
 

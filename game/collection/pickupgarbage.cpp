@@ -1,9 +1,9 @@
-#include "pickupgarbage.h"
+#include "game/collection/pickupgarbage.h"
 
-#include "level3_points.h"
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
-#include "scene_switches.h"
+#include "game/collection/level3_points.h"
+#include "game/collection/scene_switches.h"
+#include "game/progress/progress_keys.h"
+#include "platform/preferences_store.h"
 
 namespace bv {
 

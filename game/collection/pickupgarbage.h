@@ -3,10 +3,10 @@
 // controls, stops wheel steering, shows the fill image and raises the pickup request flag
 // `checkanimation`; the active collection point or dump point takes the request in its next poll
 // (takeRequest). The four shared objects the press acts on are read from level 3's first point.
-#include "binding.h"
-#include "component.h"
-#include "game_object.h"
-#include "ref.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 
 namespace bv {
 

@@ -1,8 +1,8 @@
-#include "scene_switches.h"
+#include "game/collection/scene_switches.h"
 
-#include "component.h"
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
+#include "engine/core/component.h"
+#include "game/progress/progress_keys.h"
+#include "platform/preferences_store.h"
 
 namespace bv {
 

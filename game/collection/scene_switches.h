@@ -4,9 +4,9 @@
 // for the component and field; the step is then skipped and the sequence goes on.
 #include <string_view>
 
-#include "game_object.h"
-#include "ref.h"
-#include "vehicle_controller.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "platform/vehicle_controller.h"
 
 namespace bv {
 

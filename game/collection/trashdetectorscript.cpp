@@ -1,7 +1,7 @@
-#include "trashdetectorscript.h"
+#include "game/collection/trashdetectorscript.h"
 
-#include "collider.h"
-#include "scene_switches.h"
+#include "engine/physics/collider.h"
+#include "game/collection/scene_switches.h"
 
 namespace bv {
 

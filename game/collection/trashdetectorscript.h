@@ -3,10 +3,10 @@
 // of every level's points, all 24 in field order, each time; nothing hides them again.
 #include <array>
 
-#include "binding.h"
-#include "component.h"
-#include "game_object.h"
-#include "ref.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 
 namespace bv {
 

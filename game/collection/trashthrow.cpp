@@ -1,11 +1,11 @@
-#include "trashthrow.h"
+#include "game/collection/trashthrow.h"
 
-#include "animation.h"
-#include "collider.h"
-#include "level/missioncomplete.h"
-#include "level/truck_paint.h"
-#include "log.h"
-#include "scene_switches.h"
+#include "engine/animation/animation.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "game/collection/scene_switches.h"
+#include "game/level/missioncomplete.h"
+#include "game/level/truck_paint.h"
 
 namespace bv {
 namespace {

@@ -6,12 +6,12 @@
 // the win dialog opens, and 1 s later the dump point closes. It stores no progress keys.
 #include <vector>
 
-#include "binding.h"
-#include "component.h"
-#include "game_object.h"
-#include "pickupgarbage.h"
-#include "ref.h"
-#include "vehicle_controller.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "game/collection/pickupgarbage.h"
+#include "platform/vehicle_controller.h"
 
 namespace bv {
 

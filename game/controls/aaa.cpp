@@ -1,6 +1,6 @@
-#include "aaa.h"
+#include "game/controls/aaa.h"
 
-#include "engine.h"
+#include "engine/core/engine.h"
 
 namespace bv {
 

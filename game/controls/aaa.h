@@ -1,8 +1,8 @@
 #pragma once
 // The start-up scene's delayed starter: 3 s after it starts, loads the scene at position 1 of the
 // build list (the loading screen).
-#include "binding.h"
-#include "component.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
 
 namespace bv {
 

@@ -1,6 +1,6 @@
-#include "aaa.h"
-#include "binding.h"
-#include "game_classes.h"
+#include "engine/core/binding.h"
+#include "game/controls/aaa.h"
+#include "game/game_classes.h"
 
 namespace bv {
 

@@ -2,10 +2,10 @@
 // collection chain are active in the scene; the chain itself switches them.
 #include <array>
 
-#include "level_manager.h"
-#include "log.h"
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
+#include "engine/core/log.h"
+#include "game/level/level_manager.h"
+#include "game/progress/progress_keys.h"
+#include "platform/preferences_store.h"
 
 namespace bv {
 namespace {

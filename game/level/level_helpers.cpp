@@ -1,7 +1,7 @@
 // LevelManager's small driving helpers that the scene binds to controls: headlights, the rear
 // brake light, the waste sound and the brake sound.
-#include "level_manager.h"
-#include "vehicle_controller.h"
+#include "game/level/level_manager.h"
+#include "platform/vehicle_controller.h"
 
 namespace bv {
 

@@ -1,19 +1,19 @@
 // LevelManager: binding table, Instance, the start step with its level table, the per-frame step
 // and the steering-mode choice.
-#include "level_manager.h"
+#include "game/level/level_manager.h"
 
-#include "instance.h"
+#include "game/instance.h"
 
 #include <array>
 
 #include <fmt/format.h>
 
-#include "engine.h"
-#include "menus/levelselection.h"
-#include "missioncomplete.h"
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
-#include "truck_paint.h"
+#include "engine/core/engine.h"
+#include "game/level/missioncomplete.h"
+#include "game/level/truck_paint.h"
+#include "game/menus/levelselection.h"
+#include "game/progress/progress_keys.h"
+#include "platform/preferences_store.h"
 
 namespace bv {
 

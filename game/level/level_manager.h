@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "audio.h"
-#include "binding.h"
-#include "component.h"
-#include "game_object.h"
-#include "ref.h"
-#include "ui.h"
-#include "vehicle_controller.h"
+#include "engine/audio/audio.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/ui/ui.h"
+#include "platform/vehicle_controller.h"
 
 namespace bv {
 

@@ -3,14 +3,14 @@
 // and, 3 s later, an interstitial and the extra-time offer.
 #include <string_view>
 
-#include "ads/interstitial_chain.h"
-#include "engine.h"
-#include "level_manager.h"
-#include "log.h"
-#include "missioncomplete.h"
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
-#include "rounding.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/math/rounding.h"
+#include "game/ads/interstitial_chain.h"
+#include "game/level/level_manager.h"
+#include "game/level/missioncomplete.h"
+#include "game/progress/progress_keys.h"
+#include "platform/preferences_store.h"
 
 namespace bv {
 

@@ -1,8 +1,8 @@
-#include "loadingbar.h"
+#include "game/level/loadingbar.h"
 
-#include "engine.h"
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
+#include "engine/core/engine.h"
+#include "game/progress/progress_keys.h"
+#include "platform/preferences_store.h"
 
 namespace bv {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The loading screen of the "Loading" scene: decides by "load" whether the game goes on to the
 // main menu (0) or to gameplay (1), 8 s after it starts. Any other value keeps the screen up.
-#include "binding.h"
-#include "component.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
 
 namespace bv {
 

@@ -1,10 +1,10 @@
 // LookAtBehaviour: the key-to-target chain as data.
-#include "look_at_behaviour.h"
+#include "game/level/look_at_behaviour.h"
 
 #include <array>
 
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
+#include "game/progress/progress_keys.h"
+#include "platform/preferences_store.h"
 
 namespace bv {
 namespace {

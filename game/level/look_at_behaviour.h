@@ -2,10 +2,10 @@
 // LookAtBehaviour: the direction pointer over the truck. Every frame it turns its object toward the
 // current target of the level, which it learns only from the level and point activity keys: each
 // key maps to one of 25 target objects placed at the collection points and the dump point.
-#include "binding.h"
-#include "component.h"
-#include "game_object.h"
-#include "ref.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 
 namespace bv {
 

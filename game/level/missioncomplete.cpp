@@ -1,17 +1,17 @@
 // missioncomplete: the win, fail and pause dialogs. The time scale is the pause switch: the pause
 // freezes 0.01 s after its dialog opens, a win or a failure 1 s after.
-#include "missioncomplete.h"
+#include "game/level/missioncomplete.h"
 
-#include "instance.h"
+#include "game/instance.h"
 
-#include "ads/interstitial_chain.h"
-#include "ads/splash_ad_network.h"
-#include "animation.h"
-#include "engine.h"
-#include "log.h"
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
-#include "scene.h"
+#include "engine/animation/animation.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+#include "game/ads/interstitial_chain.h"
+#include "game/progress/progress_keys.h"
+#include "platform/ads/splash_ad_network.h"
+#include "platform/preferences_store.h"
 
 namespace bv {
 

@@ -5,11 +5,11 @@
 // most once per scene) and freezes the game 1 s after a win or a failure.
 #include <memory>
 
-#include "binding.h"
-#include "component.h"
-#include "game_object.h"
-#include "ref.h"
-#include "vehicle_controller.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "platform/vehicle_controller.h"
 
 namespace bv {
 

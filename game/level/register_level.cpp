@@ -1,10 +1,10 @@
-#include "binding.h"
-#include "game_classes.h"
-#include "level_manager.h"
-#include "loadingbar.h"
-#include "look_at_behaviour.h"
-#include "missioncomplete.h"
-#include "vehicle_controller.h"
+#include "engine/core/binding.h"
+#include "game/game_classes.h"
+#include "game/level/level_manager.h"
+#include "game/level/loadingbar.h"
+#include "game/level/look_at_behaviour.h"
+#include "game/level/missioncomplete.h"
+#include "platform/vehicle_controller.h"
 
 namespace bv {
 

@@ -1,12 +1,12 @@
-#include "truck_paint.h"
+#include "game/level/truck_paint.h"
 
 #include <fmt/format.h>
 
-#include "assets.h"
-#include "component.h"
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
-#include "render.h"
+#include "engine/core/component.h"
+#include "engine/render/render.h"
+#include "engine/scene/assets.h"
+#include "game/progress/progress_keys.h"
+#include "platform/preferences_store.h"
 
 namespace bv {
 

@@ -5,8 +5,8 @@
 // renderer. The renderer's materials are its own instances, so only that body changes.
 #include <vector>
 
-#include "game_object.h"
-#include "ref.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 
 namespace bv {
 

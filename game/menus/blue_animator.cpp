@@ -1,9 +1,9 @@
-#include "blue_animator.h"
+#include "game/menus/blue_animator.h"
 
-#include "engine.h"
-#include "log.h"
-#include "menu_objects.h"
-#include "scene.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+#include "game/menus/menu_objects.h"
 
 namespace bv {
 

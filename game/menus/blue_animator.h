@@ -2,9 +2,9 @@
 // A store helper: stops the blue showcase truck's animation at start and, while "store" is the
 // loaded scene, prints "native ad hide" every frame and returns to level selection on Back
 // (without an ad).
-#include "binding.h"
-#include "component.h"
-#include "game_object.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 
 namespace bv {
 

@@ -1,10 +1,10 @@
-#include "free_level_selection.h"
+#include "game/menus/free_level_selection.h"
 
 #include <fmt/format.h>
 
-#include "log.h"
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
+#include "engine/core/log.h"
+#include "game/progress/progress_keys.h"
+#include "platform/preferences_store.h"
 
 namespace bv {
 

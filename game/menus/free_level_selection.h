@@ -3,9 +3,9 @@
 // Nothing in the game stores those keys, so as shipped the entries stay as the scene set them.
 #include <vector>
 
-#include "binding.h"
-#include "component.h"
-#include "game_object.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 
 namespace bv {
 

@@ -1,12 +1,12 @@
-#include "free_mode.h"
+#include "game/menus/free_mode.h"
 
 #include <string>
 
-#include "engine.h"
-#include "level_choice.h"
-#include "log.h"
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/menus/level_choice.h"
+#include "game/progress/progress_keys.h"
+#include "platform/preferences_store.h"
 
 namespace bv {
 

@@ -2,8 +2,8 @@
 // The free-mode button's handler: draws a level from 1 to 7, sets the free-mode flags and the
 // level hand-over keys, and opens the loading scene. It stores no "load"; the button's own
 // click list stores it first (LoadHandover), so the loading screen goes on to gameplay.
-#include "binding.h"
-#include "component.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
 
 namespace bv {
 

@@ -1,13 +1,13 @@
-#include "free_mode_points.h"
+#include "game/menus/free_mode_points.h"
 
 #include <string>
 
 #include <fmt/format.h>
 
-#include "engine.h"
-#include "log.h"
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/progress/progress_keys.h"
+#include "platform/preferences_store.h"
 
 namespace bv {
 

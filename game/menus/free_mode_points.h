@@ -4,9 +4,9 @@
 // ("freemodescriptoff" not 1) and disables it otherwise.
 #include <vector>
 
-#include "binding.h"
-#include "component.h"
-#include "game_object.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 
 namespace bv {
 

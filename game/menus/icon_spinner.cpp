@@ -1,7 +1,7 @@
-#include "icon_spinner.h"
+#include "game/menus/icon_spinner.h"
 
-#include "engine.h"
-#include "game_object.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 
 namespace bv {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The main menu's spinning icons: `setting` (the settings button, 100 degrees per second) and
 // `more` (the more-games button, 50), each about its own back axis, on game time.
-#include "binding.h"
-#include "component.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
 
 namespace bv {
 

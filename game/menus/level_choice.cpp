@@ -1,7 +1,7 @@
-#include "level_choice.h"
+#include "game/menus/level_choice.h"
 
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
+#include "game/progress/progress_keys.h"
+#include "platform/preferences_store.h"
 
 namespace bv {
 

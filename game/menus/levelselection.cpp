@@ -1,21 +1,21 @@
-#include "levelselection.h"
+#include "game/menus/levelselection.h"
 
-#include "instance.h"
+#include "game/instance.h"
 
 #include <memory>
 #include <string>
 
 #include <fmt/format.h>
 
-#include "ads/banner_ad_network.h"
-#include "ads/splash_ad_network.h"
-#include "engine.h"
-#include "level_choice.h"
-#include "log.h"
-#include "menu_objects.h"
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
-#include "scene.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+#include "game/menus/level_choice.h"
+#include "game/menus/menu_objects.h"
+#include "game/progress/progress_keys.h"
+#include "platform/ads/banner_ad_network.h"
+#include "platform/ads/splash_ad_network.h"
+#include "platform/preferences_store.h"
 
 namespace bv {
 

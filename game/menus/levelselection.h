@@ -8,9 +8,9 @@
 // "level<N> unlock" holds 1.
 #include <vector>
 
-#include "binding.h"
-#include "component.h"
-#include "game_object.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 
 namespace bv {
 

@@ -1,7 +1,7 @@
-#include "load_handover.h"
+#include "game/menus/load_handover.h"
 
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
+#include "game/progress/progress_keys.h"
+#include "platform/preferences_store.h"
 
 namespace bv {
 

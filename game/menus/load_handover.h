@@ -1,8 +1,8 @@
 #pragma once
 // A scene helper for the free-mode button: stores "load" = 1 before freemode1 opens the loading
 // scene, so the loading screen goes on to gameplay as it does after the store's select.
-#include "binding.h"
-#include "component.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
 
 namespace bv {
 

@@ -1,21 +1,21 @@
-#include "main_menu_script.h"
+#include "game/menus/main_menu_script.h"
 
-#include "instance.h"
+#include "game/instance.h"
 
 #include <memory>
 
-#include "ads/banner_ad_network.h"
-#include "ads/splash_ad_network.h"
-#include "application.h"
-#include "audio.h"
-#include "engine.h"
-#include "menu_objects.h"
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
-#include "scene.h"
-#include "settings.h"
-#include "share_sheet.h"
-#include "url_opener.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/scene/scene.h"
+#include "game/menus/menu_objects.h"
+#include "game/progress/progress_keys.h"
+#include "platform/ads/banner_ad_network.h"
+#include "platform/ads/splash_ad_network.h"
+#include "platform/application.h"
+#include "platform/preferences_store.h"
+#include "platform/settings.h"
+#include "platform/share_sheet.h"
+#include "platform/url_opener.h"
 
 namespace bv {
 

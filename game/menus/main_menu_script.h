@@ -3,10 +3,10 @@
 // sound toggle, play, quit, four outward links and the splash/full-screen ads around the settings
 // panel and the quit dialog. The Back key closes an open panel or dialog and on the bare menu opens
 // the quit dialog.
-#include "binding.h"
-#include "component.h"
-#include "game_object.h"
-#include "ui.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/ui.h"
 
 namespace bv {
 

@@ -1,7 +1,7 @@
-#include "menu_objects.h"
+#include "game/menus/menu_objects.h"
 
-#include "animation.h"
-#include "component.h"
+#include "engine/animation/animation.h"
+#include "engine/core/component.h"
 
 namespace bv {
 

@@ -3,8 +3,8 @@
 // clip player is a set-up fault (reported once, naming the field) and nothing happens.
 #include <string_view>
 
-#include "game_object.h"
-#include "ref.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 
 namespace bv {
 

@@ -1,4 +1,4 @@
-#include "object_switch.h"
+#include "game/menus/object_switch.h"
 
 #include <fmt/format.h>
 

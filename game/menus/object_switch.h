@@ -3,9 +3,9 @@
 // and select buttons, which hide themselves when pressed (the store itself only ever shows them).
 #include <vector>
 
-#include "binding.h"
-#include "component.h"
-#include "game_object.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 
 namespace bv {
 

@@ -1,7 +1,7 @@
-#include "reset_map.h"
+#include "game/menus/reset_map.h"
 
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
+#include "game/progress/progress_keys.h"
+#include "platform/preferences_store.h"
 
 namespace bv {
 

@@ -3,8 +3,8 @@
 // switch, the loading hand-over flag, every level and point activity key, the dump-point mark and
 // the completed marks). Unlocks, colour, sound, steering mode and the points' own keys stay.
 // It sits in the level selection scene, which every new run passes before anything is stored.
-#include "binding.h"
-#include "component.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
 
 namespace bv {
 

@@ -1,8 +1,8 @@
-#include "menus/show_toast.h"
+#include "game/menus/show_toast.h"
 
 #include <utility>
 
-#include "log.h"
+#include "engine/core/log.h"
 
 namespace bv {
 

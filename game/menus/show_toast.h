@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "android_bridge.h"
+#include "platform/android_bridge.h"
 
 namespace bv {
 

@@ -1,12 +1,12 @@
-#include "showcase_mover.h"
+#include "game/menus/showcase_mover.h"
 
 #include <string>
 
 #include <glm/geometric.hpp>
 
-#include "engine.h"
-#include "level/truck_paint.h"
-#include "log.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/level/truck_paint.h"
 
 namespace bv {
 

@@ -4,10 +4,10 @@
 // `movetowards2` always by one; the rest is shared (ShowcaseMover).
 #include <vector>
 
-#include "binding.h"
-#include "component.h"
-#include "game_object.h"
-#include "maths.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/math/maths.h"
 
 namespace bv {
 

@@ -1,4 +1,4 @@
-#include "start_calls.h"
+#include "game/menus/start_calls.h"
 
 #include <fmt/format.h>
 

@@ -5,8 +5,8 @@
 // so the free-mode objects appear in free-mode runs only.
 #include <vector>
 
-#include "binding.h"
-#include "component.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
 
 namespace bv {
 

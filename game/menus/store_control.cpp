@@ -1,13 +1,13 @@
-#include "store_control.h"
+#include "game/menus/store_control.h"
 
-#include "ads/banner_ad_network.h"
-#include "ads/splash_ad_network.h"
-#include "engine.h"
-#include "level/truck_paint.h"
-#include "menu_objects.h"
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
-#include "scene.h"
+#include "engine/core/engine.h"
+#include "engine/scene/scene.h"
+#include "game/level/truck_paint.h"
+#include "game/menus/menu_objects.h"
+#include "game/progress/progress_keys.h"
+#include "platform/ads/banner_ad_network.h"
+#include "platform/ads/splash_ad_network.h"
+#include "platform/preferences_store.h"
 
 namespace bv {
 

@@ -7,9 +7,9 @@
 // ever shows them (after its 4.5 s intro and after each colour change).
 #include <vector>
 
-#include "binding.h"
-#include "component.h"
-#include "game_object.h"
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 
 namespace bv {
 

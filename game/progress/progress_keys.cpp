@@ -1,4 +1,4 @@
-#include "progress_keys.h"
+#include "game/progress/progress_keys.h"
 
 #include <fmt/format.h>
 

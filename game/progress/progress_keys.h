@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "prefs_store.h"
+#include "engine/prefs/prefs_store.h"
 
 namespace bv::keys {
 

@@ -1,8 +1,8 @@
-#include "ads/ad_client.h"
+#include "platform/ads/ad_client.h"
 
 #include <string>
 
-#include "ads/ad_service.h"
+#include "platform/ads/ad_service.h"
 
 namespace bv {
 

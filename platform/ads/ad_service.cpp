@@ -1,10 +1,10 @@
-#include "ads/ad_service.h"
+#include "platform/ads/ad_service.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "log.h"
-#include "settings.h"
+#include "engine/core/log.h"
+#include "platform/settings.h"
 
 namespace bv {
 

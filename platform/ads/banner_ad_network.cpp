@@ -1,9 +1,9 @@
-#include "ads/banner_ad_network.h"
+#include "platform/ads/banner_ad_network.h"
 
 #include <fmt/format.h>
 
-#include "ads/ad_client_names.h"
-#include "identifier_forms.h"
+#include "platform/ads/ad_client_names.h"
+#include "platform/identifier_forms.h"
 
 namespace bv {
 namespace {

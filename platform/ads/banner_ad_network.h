@@ -2,7 +2,7 @@
 // The banner and interstitial network: one shared client for the whole application.
 #include <string_view>
 
-#include "ads/ad_client.h"
+#include "platform/ads/ad_client.h"
 
 namespace bv {
 

@@ -2,7 +2,7 @@
 // The publisher network: started with the publisher's identifier, fetches and shows interstitials.
 #include <string_view>
 
-#include "ads/ad_client.h"
+#include "platform/ads/ad_client.h"
 
 namespace bv {
 

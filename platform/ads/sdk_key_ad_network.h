@@ -3,7 +3,7 @@
 // logged; the record shows only its length.
 #include <string_view>
 
-#include "ads/ad_client.h"
+#include "platform/ads/ad_client.h"
 
 namespace bv {
 

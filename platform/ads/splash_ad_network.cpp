@@ -1,6 +1,6 @@
-#include "ads/splash_ad_network.h"
+#include "platform/ads/splash_ad_network.h"
 
-#include "ads/ad_client_names.h"
+#include "platform/ads/ad_client_names.h"
 
 namespace bv {
 

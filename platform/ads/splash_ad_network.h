@@ -1,7 +1,7 @@
 #pragma once
 // The splash network: takes its identifiers from its own configuration, so it is never off. Its
 // full-screen ad needs a load; its splash does not.
-#include "ads/ad_client.h"
+#include "platform/ads/ad_client.h"
 
 namespace bv {
 

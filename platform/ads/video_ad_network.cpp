@@ -1,8 +1,8 @@
-#include "ads/video_ad_network.h"
+#include "platform/ads/video_ad_network.h"
 
-#include "ads/ad_client_names.h"
-#include "ads/ad_service.h"
-#include "identifier_forms.h"
+#include "platform/ads/ad_client_names.h"
+#include "platform/ads/ad_service.h"
+#include "platform/identifier_forms.h"
 
 namespace bv {
 

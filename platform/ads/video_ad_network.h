@@ -2,7 +2,7 @@
 // The video network: it loads its ads by itself once initialised.
 #include <string_view>
 
-#include "ads/ad_client.h"
+#include "platform/ads/ad_client.h"
 
 namespace bv {
 

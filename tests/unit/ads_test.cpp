@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "ads/ad_service.h"
-#include "ads/banner_ad_network.h"
-#include "ads/interstitial_chain.h"
-#include "ads/publisher_ad_network.h"
-#include "ads/sdk_key_ad_network.h"
-#include "ads/splash_ad_network.h"
-#include "ads/video_ad_network.h"
-#include "settings.h"
+#include "game/ads/interstitial_chain.h"
+#include "platform/ads/ad_service.h"
+#include "platform/ads/banner_ad_network.h"
+#include "platform/ads/publisher_ad_network.h"
+#include "platform/ads/sdk_key_ad_network.h"
+#include "platform/ads/splash_ad_network.h"
+#include "platform/ads/video_ad_network.h"
+#include "platform/settings.h"
 
 namespace bv {
 namespace {

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "animation.h"
-#include "assets.h"
-#include "engine.h"
-#include "game_object.h"
-#include "scene.h"
+#include "engine/animation/animation.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/scene/assets.h"
+#include "engine/scene/scene.h"
 
 namespace bv {
 namespace {

@@ -8,20 +8,20 @@
 
 #include <fmt/format.h>
 
-#include "autopilot.h"
-#include "builtin_classes.h"
-#include "engine.h"
-#include "game_classes.h"
-#include "game_object.h"
-#include "path_follower.h"
-#include "physics/physics_world.h"
-#include "road_graph.h"
-#include "road_route.h"
-#include "scene.h"
-#include "scene_file.h"
-#include "town_json.h"
-#include "town_plan.h"
-#include "vehicle_controller.h"
+#include "engine/core/builtin_classes.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/nav/road_graph.h"
+#include "engine/nav/road_route.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
+#include "frontends/common/autopilot.h"
+#include "frontends/common/path_follower.h"
+#include "game/game_classes.h"
+#include "platform/vehicle_controller.h"
+#include "tools/towngen/town_json.h"
+#include "tools/towngen/town_plan.h"
 
 namespace bv {
 namespace {

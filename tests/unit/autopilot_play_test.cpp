@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "autopilot.h"
-#include "builtin_classes.h"
-#include "engine.h"
-#include "game_classes.h"
-#include "game_object.h"
-#include "physics/colliders.h"
-#include "physics/physics_world.h"
-#include "preferences_store.h"
-#include "progress/progress_keys.h"
-#include "scene.h"
-#include "scene_file.h"
-#include "vehicle_controller.h"
+#include "engine/core/builtin_classes.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
+#include "frontends/common/autopilot.h"
+#include "game/game_classes.h"
+#include "game/progress/progress_keys.h"
+#include "platform/preferences_store.h"
+#include "platform/vehicle_controller.h"
 
 namespace bv {
 namespace {

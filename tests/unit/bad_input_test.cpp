@@ -18,19 +18,19 @@
 
 #include <fmt/format.h>
 
-#include "binding.h"
-#include "builtin_classes.h"
-#include "console_script.h"
-#include "console_values.h"
-#include "engine.h"
-#include "game_classes.h"
-#include "game_object.h"
-#include "input_mutator.h"
-#include "prefs_store.h"
-#include "scene.h"
-#include "scene_file.h"
-#include "settings.h"
-#include "target_resolver.h"
+#include "engine/core/binding.h"
+#include "engine/core/builtin_classes.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
+#include "frontends/common/console_script.h"
+#include "frontends/common/console_values.h"
+#include "frontends/common/target_resolver.h"
+#include "game/game_classes.h"
+#include "platform/settings.h"
+#include "tests/unit/input_mutator.h"
 
 namespace bv::test {
 namespace {

@@ -7,9 +7,9 @@
 #include <climits>
 #include <string>
 
-#include "binding.h"
-#include "game_object.h"
-#include "scene.h"
+#include "engine/core/binding.h"
+#include "engine/core/game_object.h"
+#include "engine/scene/scene.h"
 
 namespace bv {
 namespace {

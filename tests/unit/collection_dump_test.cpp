@@ -2,10 +2,10 @@
 // dump timeline with the win dialog, and a fail dialog that got there first.
 #include <gtest/gtest.h>
 
-#include "animation.h"
-#include "collection/trashdetectorscript.h"
-#include "collection/trashthrow.h"
-#include "collection_fixture.h"
+#include "engine/animation/animation.h"
+#include "game/collection/trashdetectorscript.h"
+#include "game/collection/trashthrow.h"
+#include "tests/unit/collection_fixture.h"
 
 namespace bv::test {
 namespace {

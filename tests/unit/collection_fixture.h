@@ -10,19 +10,19 @@
 #include <string>
 #include <string_view>
 
-#include "ads/ad_service.h"
-#include "builtin_classes.h"
-#include "collection/collection_point.h"
-#include "collection/pickupgarbage.h"
-#include "collider.h"
-#include "engine.h"
-#include "game_classes.h"
-#include "log.h"
-#include "preferences_store.h"
-#include "prefs_store.h"
-#include "scene.h"
-#include "scene_file.h"
-#include "vehicle_controller.h"
+#include "engine/core/builtin_classes.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
+#include "game/collection/collection_point.h"
+#include "game/collection/pickupgarbage.h"
+#include "game/game_classes.h"
+#include "platform/ads/ad_service.h"
+#include "platform/preferences_store.h"
+#include "platform/vehicle_controller.h"
 
 namespace bv::test {
 

@@ -6,18 +6,18 @@
 
 #include <string>
 
-#include "animation.h"
-#include "assets.h"
-#include "builtin_classes.h"
-#include "collection/collection_point.h"
-#include "collection/level3_points.h"
-#include "collection/pickupgarbage.h"
-#include "collection/trashthrow.h"
-#include "collider.h"
-#include "game_classes.h"
-#include "scene.h"
-#include "scene_file.h"
-#include "ui.h"
+#include "engine/animation/animation.h"
+#include "engine/core/builtin_classes.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/assets.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
+#include "engine/ui/ui.h"
+#include "game/collection/collection_point.h"
+#include "game/collection/level3_points.h"
+#include "game/collection/pickupgarbage.h"
+#include "game/collection/trashthrow.h"
+#include "game/game_classes.h"
 
 namespace bv {
 namespace {

@@ -7,14 +7,14 @@
 #include <functional>
 #include <string>
 
-#include "animation.h"
-#include "assets.h"
-#include "collection/animatiotrucktexture.h"
-#include "collection/level3_points.h"
-#include "collection/level6_points.h"
-#include "collection_fixture.h"
-#include "progress/progress_keys.h"
-#include "render.h"
+#include "engine/animation/animation.h"
+#include "engine/render/render.h"
+#include "engine/scene/assets.h"
+#include "game/collection/animatiotrucktexture.h"
+#include "game/collection/level3_points.h"
+#include "game/collection/level6_points.h"
+#include "game/progress/progress_keys.h"
+#include "tests/unit/collection_fixture.h"
 
 namespace bv::test {
 namespace {

@@ -9,11 +9,11 @@
 #include <set>
 #include <string>
 
-#include "binding.h"
-#include "builtin_classes.h"
-#include "collection/collection_table.h"
-#include "game_classes.h"
-#include "progress/progress_keys.h"
+#include "engine/core/binding.h"
+#include "engine/core/builtin_classes.h"
+#include "game/collection/collection_table.h"
+#include "game/game_classes.h"
+#include "game/progress/progress_keys.h"
 
 namespace bv {
 namespace {

@@ -15,12 +15,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "console_probe.h"
-#include "console_script.h"
-#include "console_values.h"
-#include "game_object.h"
-#include "scene.h"
-#include "target_resolver.h"
+#include "engine/core/game_object.h"
+#include "engine/scene/scene.h"
+#include "frontends/common/console_probe.h"
+#include "frontends/common/console_script.h"
+#include "frontends/common/console_values.h"
+#include "frontends/common/target_resolver.h"
 
 namespace fs = std::filesystem;
 using namespace bv;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine_probe.h"
-#include "prefs_store.h"
-#include "ui.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/ui/ui.h"
+#include "tests/unit/engine_probe.h"
 
 namespace bv::probe_test {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "binding.h"
-#include "engine.h"
-#include "game_object.h"
-#include "scene.h"
+#include "engine/core/binding.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/scene/scene.h"
 
 namespace bv::probe_test {
 

@@ -8,9 +8,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "game_object.h"
-#include "maths.h"
-#include "scene.h"
+#include "engine/core/game_object.h"
+#include "engine/math/maths.h"
+#include "engine/scene/scene.h"
 
 namespace bv {
 namespace {

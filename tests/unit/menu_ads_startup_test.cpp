@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ads/ads_script.h"
-#include "menu_test_fixture.h"
+#include "game/ads/ads_script.h"
+#include "tests/unit/menu_test_fixture.h"
 
 namespace bv::test {
 namespace {

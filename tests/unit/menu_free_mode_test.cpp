@@ -7,13 +7,13 @@
 #include <set>
 #include <string>
 
-#include "game_object.h"
-#include "menu_test_fixture.h"
-#include "menus/free_level_selection.h"
-#include "menus/free_mode.h"
-#include "menus/free_mode_points.h"
-#include "menus/start_calls.h"
-#include "progress/progress_keys.h"
+#include "engine/core/game_object.h"
+#include "game/menus/free_level_selection.h"
+#include "game/menus/free_mode.h"
+#include "game/menus/free_mode_points.h"
+#include "game/menus/start_calls.h"
+#include "game/progress/progress_keys.h"
+#include "tests/unit/menu_test_fixture.h"
 
 namespace bv::test {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "menu_test_fixture.h"
-#include "menus/free_mode.h"
-#include "menus/levelselection.h"
-#include "menus/store_control.h"
+#include "game/menus/free_mode.h"
+#include "game/menus/levelselection.h"
+#include "game/menus/store_control.h"
+#include "tests/unit/menu_test_fixture.h"
 
 namespace bv::test {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "menu_test_fixture.h"
-#include "progress/progress_keys.h"
+#include "game/progress/progress_keys.h"
+#include "tests/unit/menu_test_fixture.h"
 
 namespace bv::test {
 namespace {

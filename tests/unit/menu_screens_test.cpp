@@ -6,17 +6,17 @@
 
 #include <string>
 
-#include "application.h"
-#include "assets.h"
-#include "audio.h"
-#include "game_object.h"
-#include "maths.h"
-#include "menu_test_fixture.h"
-#include "menus/main_menu_script.h"
-#include "render.h"
-#include "share_sheet.h"
-#include "ui.h"
-#include "url_opener.h"
+#include "engine/audio/audio.h"
+#include "engine/core/game_object.h"
+#include "engine/math/maths.h"
+#include "engine/render/render.h"
+#include "engine/scene/assets.h"
+#include "engine/ui/ui.h"
+#include "game/menus/main_menu_script.h"
+#include "platform/application.h"
+#include "platform/share_sheet.h"
+#include "platform/url_opener.h"
+#include "tests/unit/menu_test_fixture.h"
 
 namespace bv::test {
 namespace {

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "assets.h"
-#include "game_object.h"
-#include "menu_test_fixture.h"
-#include "menus/showcase_mover.h"
-#include "render.h"
+#include "engine/core/game_object.h"
+#include "engine/render/render.h"
+#include "engine/scene/assets.h"
+#include "game/menus/showcase_mover.h"
+#include "tests/unit/menu_test_fixture.h"
 
 namespace bv::test {
 namespace {

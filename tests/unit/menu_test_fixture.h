@@ -8,16 +8,16 @@
 #include <string>
 #include <string_view>
 
-#include "ads/ad_service.h"
-#include "builtin_classes.h"
-#include "engine.h"
-#include "game_classes.h"
-#include "log.h"
-#include "preferences_store.h"
-#include "prefs_store.h"
-#include "scene.h"
-#include "scene_file.h"
-#include "settings.h"
+#include "engine/core/builtin_classes.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
+#include "game/game_classes.h"
+#include "platform/ads/ad_service.h"
+#include "platform/preferences_store.h"
+#include "platform/settings.h"
 
 namespace bv::test {
 

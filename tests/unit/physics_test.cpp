@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "builtin_classes.h"
-#include "engine.h"
-#include "game_object.h"
-#include "log.h"
-#include "physics/character_controller.h"
-#include "physics/colliders.h"
-#include "physics/physics_world.h"
-#include "physics/rigidbody.h"
-#include "physics/terrain.h"
-#include "scene.h"
-#include "scene_file.h"
+#include "engine/core/builtin_classes.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/terrain.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
 
 namespace bv::test {
 namespace {

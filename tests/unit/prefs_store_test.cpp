@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "preferences_store.h"
-#include "prefs_store.h"
+#include "engine/prefs/prefs_store.h"
+#include "platform/preferences_store.h"
 
 namespace bv {
 namespace {

@@ -4,14 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "builtin_classes.h"
-#include "engine.h"
-#include "game_object.h"
-#include "log.h"
-#include "road_graph.h"
-#include "road_route.h"
-#include "scene.h"
-#include "scene_file.h"
+#include "engine/core/builtin_classes.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/nav/road_graph.h"
+#include "engine/nav/road_route.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
 
 namespace bv {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "rounding.h"
+#include "engine/math/rounding.h"
 
 namespace bv {
 namespace {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine_probe.h"
-#include "routine.h"
+#include "engine/core/routine.h"
+#include "tests/unit/engine_probe.h"
 
 namespace bv::probe_test {
 namespace {

@@ -2,14 +2,14 @@
 // that names where it is.
 #include <gtest/gtest.h>
 
-#include "assets.h"
-#include "builtin_classes.h"
-#include "engine.h"
-#include "game_object.h"
-#include "render.h"
-#include "scene.h"
-#include "scene_file.h"
-#include "ui.h"
+#include "engine/core/builtin_classes.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/render.h"
+#include "engine/scene/assets.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
+#include "engine/ui/ui.h"
 
 namespace bv {
 namespace {

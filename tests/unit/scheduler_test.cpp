@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine_probe.h"
+#include "tests/unit/engine_probe.h"
 
 namespace bv::probe_test {
 namespace {

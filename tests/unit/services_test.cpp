@@ -15,14 +15,15 @@
 #include <thread>
 #include <vector>
 
-#include "android_bridge.h"
-#include "log.h"
-#include "menus/show_toast.h"
-#include "present.h"
-#include "share_sheet.h"
-#include "toast_board.h"
-#include "ui_thread.h"
-#include "url_opener.h"
+#include "engine/core/log.h"
+#include "engine/core/engine.h"
+#include "frontends/headless/headless_front_end.h"
+#include "game/menus/show_toast.h"
+#include "platform/android_bridge.h"
+#include "platform/share_sheet.h"
+#include "platform/toast_board.h"
+#include "platform/ui_thread.h"
+#include "platform/url_opener.h"
 
 namespace bv {
 namespace {
@@ -207,8 +208,10 @@ TEST_F(AndroidBridgeTest, TheHeadlessFrontEndShowsEachToastOnceAfterItsFrame) {
     ShowToast::showToastMessage("Level 3 unlocked");
     UiThread::waitIdle();
     testing::internal::CaptureStdout();
-    presentFrame();
-    presentFrame();
+    HeadlessFrontEnd frontEnd(60);
+    Engine engine;
+    frontEnd.present(engine);
+    frontEnd.present(engine);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "toast: Level 3 unlocked\n");
 }
 

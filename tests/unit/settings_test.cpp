@@ -15,8 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "identifier_forms.h"
-#include "settings.h"
+#include "platform/identifier_forms.h"
+#include "platform/settings.h"
 
 namespace bv {
 namespace {

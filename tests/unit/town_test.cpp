@@ -11,16 +11,16 @@
 
 #include <fmt/format.h>
 
-#include "builtin_classes.h"
-#include "game_classes.h"
-#include "game_object.h"
-#include "road_graph.h"
-#include "road_route.h"
-#include "scene.h"
-#include "scene_file.h"
-#include "town_json.h"
-#include "town_plan.h"
-#include "town_slots.h"
+#include "engine/core/builtin_classes.h"
+#include "engine/core/game_object.h"
+#include "engine/nav/road_graph.h"
+#include "engine/nav/road_route.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
+#include "game/game_classes.h"
+#include "tools/towngen/town_json.h"
+#include "tools/towngen/town_plan.h"
+#include "tools/towngen/town_slots.h"
 
 namespace bv {
 namespace {

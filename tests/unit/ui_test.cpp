@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine_probe.h"
-#include "ui.h"
+#include "engine/ui/ui.h"
+#include "tests/unit/engine_probe.h"
 
 namespace bv::probe_test {
 namespace {

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "engine.h"
-#include "game_object.h"
-#include "physics/colliders.h"
-#include "physics/physics_world.h"
-#include "physics/rigidbody.h"
-#include "physics/terrain.h"
-#include "scene.h"
-#include "vehicle_controller.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/terrain.h"
+#include "engine/scene/scene.h"
+#include "platform/vehicle_controller.h"
 
 namespace bv::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "town_json.h"
+#include "tools/towngen/town_json.h"
 
 #include <cmath>
 

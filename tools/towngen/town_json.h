@@ -5,7 +5,7 @@
 // ("town_box", "town_plane", "town_asphalt", ...) are assets of the gameplay scene.
 #include <string>
 
-#include "town_plan.h"
+#include "tools/towngen/town_plan.h"
 
 namespace bv::town {
 

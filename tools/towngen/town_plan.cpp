@@ -1,4 +1,4 @@
-#include "town_plan.h"
+#include "tools/towngen/town_plan.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
-#include "road_graph.h"
-#include "town_slots.h"
+#include "engine/nav/road_graph.h"
+#include "tools/towngen/town_slots.h"
 
 namespace bv::town {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "maths.h"
+#include "engine/math/maths.h"
 
 namespace bv::town {
 

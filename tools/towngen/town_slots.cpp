@@ -1,10 +1,10 @@
-#include "town_slots.h"
+#include "tools/towngen/town_slots.h"
 
 #include <cmath>
 
 #include <fmt/format.h>
 
-#include "road_route.h"
+#include "engine/nav/road_route.h"
 
 namespace bv::town {
 namespace {

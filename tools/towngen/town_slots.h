@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "road_graph.h"
-#include "town_plan.h"
+#include "engine/nav/road_graph.h"
+#include "tools/towngen/town_plan.h"
 
 namespace bv::town {
 

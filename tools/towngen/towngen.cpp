@@ -8,10 +8,10 @@
 
 #include <fmt/format.h>
 
-#include "road_graph.h"
-#include "town_json.h"
-#include "town_plan.h"
-#include "town_slots.h"
+#include "engine/nav/road_graph.h"
+#include "tools/towngen/town_json.h"
+#include "tools/towngen/town_plan.h"
+#include "tools/towngen/town_slots.h"
 
 namespace {
 

@@ -1,0 +1,100 @@
+#include "engine/animation/animation.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/scene/assets.h"
+
+namespace bv {
+
+void Animation::bind(Binding<Animation>& b) {
+    b.field("clips", &Animation::clips)
+        .field("clip", &Animation::clip)
+        .field("playAutomatically", &Animation::playAutomatically)
+        .field("playing", &Animation::playing_, Access::Private)
+        .field("time", &Animation::time_, Access::Private);
+}
+
+void Animator::bind(Binding<Animator>& b) {
+    b.field("controller", &Animator::controller).field("speed", &Animator::speed);
+}
+
+void Animation::start() {
+    if (playAutomatically) play();
+}
+
+bool Animation::play() {
+    if (!clip) return false;
+    current_ = clip;
+    time_ = 0;
+    playing_ = clip->name;
+    return true;
+}
+
+bool Animation::play(std::string_view clipName) {
+    for (AnimationClip* c : clips)
+        if (c && c->name == clipName) {
+            current_ = c;
+            time_ = 0;
+            playing_ = c->name;
+            return true;
+        }
+    if (clip && clip->name == clipName) return play();
+    return false;
+}
+
+void Animation::stop() {
+    current_ = nullptr;
+    playing_.clear();
+}
+
+void Animation::animate(float dt) {
+    if (!current_) return;
+    time_ += dt;
+    const AnimationClip& c = *current_;
+    if (time_ >= c.length) {
+        if (c.loop && c.length > 0) {
+            while (time_ >= c.length) time_ -= c.length;
+        } else {
+            apply(c, c.length);
+            stop();
+            return;
+        }
+    }
+    apply(c, time_);
+}
+
+namespace {
+Vec3 sample(const std::vector<AnimationClip::Key>& keys, float t, bool step) {
+    if (keys.empty()) return {0, 0, 0};
+    if (t <= keys.front().time) return keys.front().value;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        if (t < keys[i].time) {
+            const auto& a = keys[i - 1];
+            const auto& b = keys[i];
+            if (step) return a.value;
+            float f = (t - a.time) / std::max(b.time - a.time, 1e-6f);
+            return a.value + (b.value - a.value) * f;
+        }
+    }
+    return keys.back().value;
+}
+}  // namespace
+
+void Animation::apply(const AnimationClip& c, float t) {
+    GameObject* self = gameObject();
+    for (const auto& track : c.tracks) {
+        GameObject* target = track.path.empty() ? self : self->find(track.path);
+        if (!target) continue;
+        if (track.property == "position")
+            target->setLocalPosition(sample(track.keys, t, false));
+        else if (track.property == "rotation")
+            target->setLocalRotation(eulerDegrees(sample(track.keys, t, false)));
+        else if (track.property == "scale")
+            target->setLocalScale(sample(track.keys, t, false));
+        else if (track.property == "active")
+            target->setActive(sample(track.keys, t, true).x != 0);
+    }
+}
+
+}  // namespace bv

@@ -1,0 +1,53 @@
+#pragma once
+// Clip players and state-machine animators. A clip player plays a named clip of its list,
+// advancing in the animation phase by scaled time and writing its tracks; it runs only while
+// enabled. An animator is a state machine whose content is the scene's; the game only switches
+// it on and off.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+
+namespace bv {
+
+struct AnimationClip;
+
+class Animation : public Component {
+public:
+    static constexpr const char* kClassName = "Animation";
+    static void bind(Binding<Animation>& b);
+
+    void start() override;
+    void animate(float scaledDelta) override;
+
+    // Plays the clip of this name from its start; false when the list has none of that name.
+    bool play(std::string_view clipName);
+    // Plays the default clip.
+    bool play();
+    void stop();
+    bool isPlaying() const { return current_ != nullptr; }
+    const AnimationClip* currentClip() const { return current_; }
+    float clipTime() const { return time_; }
+
+    std::vector<AnimationClip*> clips;
+    AnimationClip* clip = nullptr;  // the default clip
+    bool playAutomatically = false;
+
+private:
+    void apply(const AnimationClip& c, float t);
+    AnimationClip* current_ = nullptr;
+    float time_ = 0;
+    std::string playing_;  // name, for the console
+};
+
+class Animator : public Component {
+public:
+    static constexpr const char* kClassName = "Animator";
+    static void bind(Binding<Animator>& b);
+    std::string controller;
+    float speed = 1;
+};
+
+}  // namespace bv

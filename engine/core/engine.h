@@ -1,0 +1,130 @@
+#pragma once
+// Engine: the frame loop and the services every component reaches through it: time, delayed
+// calls, routines, scenes and the build list, input, UI events, random numbers, global volume,
+// physics and the progress store's end-of-frame commit.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_time.h"
+#include "engine/core/ref.h"
+#include "engine/core/scheduler.h"
+#include "engine/input/input.h"
+#include "engine/math/random.h"
+
+namespace bv {
+
+class Collider;
+class Component;
+class GameObject;
+class PhysicsSystem;
+class PrefsStore;
+class Scene;
+struct RoutineState;
+
+// The scenes of the game by position; scenes/build.json.
+struct BuildList {
+    std::filesystem::path directory;  // where "<name>.json" files live
+    std::vector<std::string> scenes;
+    int indexOf(std::string_view name) const;
+    // Reads build.json from `directory`; error set on failure.
+    static bool load(const std::filesystem::path& directory, BuildList& out, std::string& error);
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine that runs now: the last one constructed and not yet destroyed.
+    static Engine* current();
+
+    // One frame of `unscaledDelta` seconds, in the order written in engine.cpp.
+    void frame(float unscaledDelta);
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    void setTimeScale(float scale) { time_.timeScale = scale; }
+    float timeScale() const { return time_.timeScale; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+    // Global audio volume, 0..1.
+    float volume() const { return volume_; }
+    void setVolume(float v) { volume_ = v; }
+
+    // --- scenes ---
+    void setBuildList(BuildList list) { buildList_ = std::move(list); }
+    const BuildList& buildList() const { return buildList_; }
+    Scene* scene() const { return scene_.get(); }
+    // Replaces the loaded scene now (start-up, the console, tests); its start steps run in the
+    // next frame. On failure the old scene stays and `error` says why.
+    bool loadScene(std::string_view name, std::string& error);
+    bool loadScene(int buildIndex, std::string& error);
+    // Makes `scene` the loaded one (scenes built in code by tests).
+    void setScene(std::unique_ptr<Scene> scene);
+    // A scene request: performed at the end of the frame; of several in one frame the last wins.
+    void requestScene(std::string_view name);
+    void requestScene(int buildIndex);
+    bool sceneRequested() const { return request_.pending; }
+    // Called after each scene change with the new scene's name.
+    void setSceneObserver(std::function<void(const Scene&)> f) { sceneObserver_ = std::move(f); }
+    // How a scene is read from its file; set by whoever knows the class registry (the app).
+    using SceneReader =
+        std::function<std::unique_ptr<Scene>(const std::filesystem::path&, const std::string& name,
+                                             int buildIndex, std::string& error)>;
+    void setSceneReader(SceneReader reader) { sceneReader_ = std::move(reader); }
+
+    // --- routines ---
+    void addRoutine(const std::shared_ptr<RoutineState>& routine);
+
+    // --- physics ---
+    void setPhysics(std::unique_ptr<PhysicsSystem> physics);
+    PhysicsSystem* physics() const { return physics_.get(); }
+    // Dispatches a trigger contact to the running components on `trigger`'s object.
+    static void dispatchTriggerEnter(GameObject& trigger, const Collider& other);
+    static void dispatchTriggerExit(GameObject& trigger, const Collider& other);
+
+    // --- progress store: committed at the end of every frame ---
+    void setPrefs(PrefsStore* prefs) { prefs_ = prefs; }
+    PrefsStore* prefs() const { return prefs_; }
+
+    // --- UI events from a front end, dispatched in the input phase ---
+    enum class UiEventType { Click, PointerDown, PointerUp, ToggleOn, ToggleOff };
+    void queueUi(UiEventType type, GameObject* target);
+
+private:
+    struct Request {
+        bool pending = false;
+        std::string name;
+        int index = -1;
+    };
+    void dispatchUi();
+    void stepPhysics();
+    void runRoutines();
+    void endFrame();
+    void replaceScene(std::unique_ptr<Scene> scene);
+
+    Time time_;
+    Input input_;
+    Random random_;
+    Scheduler scheduler_;
+    float volume_ = 1;
+    BuildList buildList_;
+    std::unique_ptr<Scene> scene_;
+    Request request_;
+    SceneReader sceneReader_;
+    std::function<void(const Scene&)> sceneObserver_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::unique_ptr<PhysicsSystem> physics_;
+    PrefsStore* prefs_ = nullptr;
+    std::vector<std::pair<UiEventType, Ref<GameObject>>> uiEvents_;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace bv

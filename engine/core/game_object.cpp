@@ -1,0 +1,126 @@
+#include "engine/core/game_object.h"
+
+#include <algorithm>
+
+#include "engine/scene/scene.h"
+
+namespace bv {
+
+GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {
+    if (scene_) serial_ = scene_->nextSerial();
+}
+
+GameObject::~GameObject() {
+    // Children and components go first, while this object is still whole.
+    children_.clear();
+    components_.clear();
+}
+
+std::string GameObject::path() const {
+    std::string p = parent_ ? parent_->path() : std::string();
+    return p + "/" + name_;
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::refreshActive(bool parentActive) {
+    bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    // Index loops: onEnable/onDisable handlers may add components or children here (those take
+    // the new state as they are added).
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (!now) c->stopRoutines();
+        c->updateRunning();
+    }
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(now);
+}
+
+GameObject* GameObject::addChild(std::string name) {
+    auto child = std::make_unique<GameObject>(std::move(name), scene_);
+    child->parent_ = this;
+    child->activeInHierarchy_ = activeInHierarchy_;
+    children_.push_back(std::move(child));
+    return children_.back().get();
+}
+
+GameObject* GameObject::find(std::string_view relativePath) const {
+    const GameObject* at = this;
+    while (!relativePath.empty()) {
+        size_t slash = relativePath.find('/');
+        std::string_view part = relativePath.substr(0, slash);
+        relativePath = slash == std::string_view::npos ? std::string_view() : relativePath.substr(slash + 1);
+        if (part.empty()) continue;
+        const GameObject* next = nullptr;
+        for (auto& c : at->children_)
+            if (c->name_ == part) {
+                next = c.get();
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+    }
+    return const_cast<GameObject*>(at);
+}
+
+Component* GameObject::addComponent(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->object_ = this;
+    components_.push_back(std::move(component));
+    if (scene_) scene_->registerComponent(c);
+    c->updateRunning();
+    return c;
+}
+
+Component* GameObject::getComponent(std::string_view className) const {
+    for (auto& c : components_)
+        if (c->className() == className) return c.get();
+    return nullptr;
+}
+
+void GameObject::destroy() {
+    if (destroyPending_) return;
+    destroyPending_ = true;
+    if (scene_) scene_->queueDestroy(this);
+}
+
+Vec3 GameObject::position() const {
+    if (!parent_) return localPosition_;
+    return parent_->position() + parent_->rotation() * (parent_->lossyScale() * localPosition_);
+}
+
+Quat GameObject::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+Vec3 GameObject::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void GameObject::setPosition(Vec3 world) {
+    if (!parent_) {
+        localPosition_ = world;
+        return;
+    }
+    Vec3 rel = glm::inverse(parent_->rotation()) * (world - parent_->position());
+    Vec3 s = parent_->lossyScale();
+    localPosition_ = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0,
+                      s.z != 0 ? rel.z / s.z : 0};
+}
+
+void GameObject::setRotation(Quat world) {
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+}
+
+void GameObject::lookAt(Vec3 target) { setRotation(lookRotation(target - position())); }
+
+void GameObject::rotateOwnAxes(Vec3 degrees) {
+    localRotation_ = glm::normalize(localRotation_ * eulerDegrees(degrees));
+}
+
+}  // namespace bv

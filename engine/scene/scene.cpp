@@ -1,0 +1,199 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/binding.h"
+#include "engine/scene/assets.h"
+
+namespace bv {
+namespace {
+template <class T>
+T* findNamed(const std::vector<std::unique_ptr<T>>& list, std::string_view name) {
+    for (auto& a : list)
+        if (a->name == name) return a.get();
+    return nullptr;
+}
+
+template <class Fn>
+void depthFirst(const GameObject& o, Fn&& fn) {
+    fn(const_cast<GameObject&>(o));
+    for (auto& c : o.children()) depthFirst(*c, fn);
+}
+}  // namespace
+
+Material* SceneAssets::material(std::string_view n) const { return findNamed(materials, n); }
+AudioClip* SceneAssets::audioClip(std::string_view n) const { return findNamed(audioClips, n); }
+AnimationClip* SceneAssets::clip(std::string_view n) const { return findNamed(clips, n); }
+Mesh* SceneAssets::mesh(std::string_view n) const { return findNamed(meshes, n); }
+
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() {
+    // Objects go before the lists and assets they refer to.
+    roots_.clear();
+}
+
+GameObject* Scene::addRoot(std::string name) {
+    roots_.push_back(std::make_unique<GameObject>(std::move(name), this));
+    return roots_.back().get();
+}
+
+GameObject* Scene::find(std::string_view path) const {
+    if (path.empty() || path[0] != '/') return nullptr;
+    path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view root = path.substr(0, slash);
+    for (auto& r : roots_)
+        if (r->name() == root)
+            return slash == std::string_view::npos ? r.get() : r->find(path.substr(slash + 1));
+    return nullptr;
+}
+
+GameObject* Scene::findByName(std::string_view name) const {
+    GameObject* found = nullptr;
+    for (auto& r : roots_) {
+        depthFirst(*r, [&](GameObject& o) {
+            if (!found && o.name() == name) found = &o;
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+GameObject* Scene::findActiveByName(std::string_view name) const {
+    GameObject* found = nullptr;
+    for (auto& r : roots_) {
+        depthFirst(*r, [&](GameObject& o) {
+            if (!found && o.activeInHierarchy() && o.name() == name) found = &o;
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+std::vector<GameObject*> Scene::objects() const {
+    std::vector<GameObject*> out;
+    for (auto& r : roots_) depthFirst(*r, [&](GameObject& o) { out.push_back(&o); });
+    return out;
+}
+
+std::vector<Component*> Scene::components() const {
+    std::vector<Component*> out;
+    for (GameObject* o : objects())
+        for (auto& c : o->components()) out.push_back(c.get());
+    return out;
+}
+
+void Scene::registerComponent(Component* c) {
+    unstarted_.push_back(c);
+    unsigned hooks = c->classInfo().hooks();
+    if (hooks & HookUpdate) updates_.push_back(c);
+    if (hooks & HookFixedUpdate) fixedUpdates_.push_back(c);
+    if (hooks & HookAnimate) animations_.push_back(c);
+}
+
+void Scene::runStarts() {
+    bool progress = true;
+    while (progress && !unstarted_.empty()) {
+        progress = false;
+        // Index loop: a start may add components, which join this pass.
+        for (size_t i = 0; i < unstarted_.size(); ++i) {
+            Component* c = unstarted_[i];
+            if (!c || c->started_ || !c->running()) continue;
+            c->started_ = true;
+            progress = true;
+            if (c->classInfo().has(HookStart)) c->start();
+        }
+        std::erase_if(unstarted_, [](Component* c) { return !c || c->started_; });
+    }
+}
+
+namespace {
+// A frame over many components waits on memory: each is a heap allocation of its own, spanning
+// two cache lines (the base alone is 72 bytes). Asking for the one some places ahead hides most
+// of that wait.
+constexpr size_t kPrefetchAhead = 16;
+void prefetch(const Component* c) {
+    __builtin_prefetch(c);
+    __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+}
+}  // namespace
+
+// The per-frame lists test wasRunning_, running() as of its last change (every change of the
+// enabled flag, activation or destroy goes through updateRunning): it lies in the component
+// itself, so a frame does not walk to every component's object.
+void Scene::runUpdates() {
+    const size_t n = updates_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) prefetch(updates_[i + kPrefetchAhead]);
+        Component* c = updates_[i];
+        if (c->started_ && c->wasRunning_) c->update();
+    }
+}
+
+void Scene::runFixedUpdates() {
+    const size_t n = fixedUpdates_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) prefetch(fixedUpdates_[i + kPrefetchAhead]);
+        Component* c = fixedUpdates_[i];
+        if (c->started_ && c->wasRunning_) c->fixedUpdate();
+    }
+}
+
+void Scene::runAnimation(float scaledDelta) {
+    const size_t n = animations_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = animations_[i];
+        if (c->running()) c->animate(scaledDelta);
+    }
+}
+
+void Scene::queueDestroy(GameObject* object) { destroyQueue_.push_back(object); }
+
+bool Scene::applyDestroys() {
+    if (destroyQueue_.empty()) return false;
+    std::vector<Ref<GameObject>> queue(destroyQueue_.begin(), destroyQueue_.end());
+    destroyQueue_.clear();
+    // Mark everything first, so the lists can be compacted before any memory goes.
+    for (auto& ref : queue) {
+        GameObject* o = ref.get();
+        if (!o) continue;
+        depthFirst(*o, [](GameObject& g) {
+            for (auto& c : g.components()) {
+                c->stopRoutines();
+                c->destroyed_ = true;
+                c->updateRunning();
+            }
+        });
+    }
+    compact();
+    for (auto& ref : queue) {
+        GameObject* o = ref.get();
+        if (!o) continue;  // went with an ancestor
+        auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
+        std::erase_if(siblings, [o](const auto& p) { return p.get() == o; });
+    }
+    return true;
+}
+
+void Scene::compact() {
+    auto dead = [](Component* c) { return c->destroyed_; };
+    std::erase_if(unstarted_, dead);
+    std::erase_if(updates_, dead);
+    std::erase_if(fixedUpdates_, dead);
+    std::erase_if(animations_, dead);
+}
+
+void Scene::enableAll() {
+    for (Component* c : components()) c->updateRunning();
+}
+
+void Scene::disableAll() {
+    for (Component* c : components()) {
+        c->stopRoutines();
+        c->destroyed_ = true;
+        c->updateRunning();
+    }
+}
+
+}  // namespace bv

@@ -1,0 +1,94 @@
+#pragma once
+// Scene: owns its objects and keeps, per hook, a dense list of the components that override it, so
+// a frame costs nothing for components that have no work. Lists are in scene order: the
+// depth-first order of the scene file, components in their order on the object, objects made at
+// run time last.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.h"
+
+namespace bv {
+
+class Engine;
+struct Material;
+struct AudioClip;
+struct AnimationClip;
+struct Mesh;
+
+// Named assets of a scene, owned by it.
+struct SceneAssets {
+    std::vector<std::unique_ptr<Material>> materials;
+    std::vector<std::unique_ptr<AudioClip>> audioClips;
+    std::vector<std::unique_ptr<AnimationClip>> clips;
+    std::vector<std::unique_ptr<Mesh>> meshes;
+    Material* material(std::string_view name) const;
+    AudioClip* audioClip(std::string_view name) const;
+    AnimationClip* clip(std::string_view name) const;
+    Mesh* mesh(std::string_view name) const;
+};
+
+class Scene {
+public:
+    Scene(std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    Engine* engine() const { return engine_; }
+    SceneAssets& assets() { return assets_; }
+    const SceneAssets& assets() const { return assets_; }
+
+    GameObject* addRoot(std::string name);
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    // The object at an absolute path "/a/b/c", or null.
+    GameObject* find(std::string_view path) const;
+    // The first object with this name, active in the scene or not (depth-first), or null.
+    GameObject* findByName(std::string_view name) const;
+    // The first object with this name that is active in the scene, or null.
+    GameObject* findActiveByName(std::string_view name) const;
+    // Every object, depth-first.
+    std::vector<GameObject*> objects() const;
+    // Every component of the scene in scene order.
+    std::vector<Component*> components() const;
+
+    // --- used by the engine's frame ---
+    // Runs start for every component that is due, in scene order, until none is due.
+    void runStarts();
+    void runUpdates();
+    void runFixedUpdates();
+    void runAnimation(float scaledDelta);
+    // Takes pending destroys effect; returns whether anything was destroyed.
+    bool applyDestroys();
+    // Calls onEnable on every running component after the scene is built.
+    void enableAll();
+    // Calls onDisable on every running component before the scene goes.
+    void disableAll();
+
+    // --- used by GameObject and Component ---
+    void registerComponent(Component* c);
+    void queueDestroy(GameObject* object);
+    std::uint64_t nextSerial() { return ++serial_; }
+    void setEngine(Engine* engine) { engine_ = engine; }
+
+private:
+    void compact();
+    std::string name_;
+    int buildIndex_ = -1;
+    Engine* engine_ = nullptr;
+    SceneAssets assets_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> updates_;
+    std::vector<Component*> fixedUpdates_;
+    std::vector<Component*> animations_;
+    std::vector<GameObject*> destroyQueue_;
+    std::uint64_t serial_ = 0;
+    bool dirty_ = false;
+};
+
+}  // namespace bv

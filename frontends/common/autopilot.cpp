@@ -1,0 +1,303 @@
+#include "frontends/common/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/nav/road_graph.h"
+#include "engine/nav/road_route.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene.h"
+#include "frontends/common/scene_lookup.h"
+#include "platform/vehicle_controller.h"
+
+namespace bv {
+namespace {
+
+constexpr float kLane = 3;             // the town's lanes lie 3 m either side of a street's centre
+constexpr float kStuckAfter = 5;       // s without a metre of progress along the route
+constexpr float kReverseFor = 3;       // s of reversing to get free
+constexpr float kStoppedBelow = 0.3f;  // m/s: slow enough to press the pickup button
+constexpr float kPointedWithin = 8;    // degrees between the pointer and a target's direction
+
+}  // namespace
+
+std::string pointerTargetName(int target) {
+    if (target == 25) return "the dump point";
+    if (target == 15) return "level 1 point 1";
+    // Targets 1 to 24 name the points of levels 2 to 8 in order, level 1's point (15) aside.
+    static constexpr int kPoints[] = {2, 3, 4, 5, 3, 3, 3};
+    int n = target < 15 ? target : target - 1;
+    for (int level = 2; level <= 8; ++level) {
+        if (n <= kPoints[level - 2]) return fmt::format("level {} point {}", level, n);
+        n -= kPoints[level - 2];
+    }
+    return fmt::format("target {}", target);
+}
+
+DriveLimits truckLimits(const VehicleController& truck) {
+    DriveLimits l;
+    if (truck.wheelPositions.size() == 4)
+        l.wheelbase = std::abs(truck.wheelPositions[0].z - truck.wheelPositions[2].z);
+    l.maxSteer = truck.maxSteerAngle;
+    l.steerAtTopSpeed = truck.steerAngleAtTopSpeed;
+    l.topSpeed = truck.topSpeed / 3.6f;
+    l.cruise = std::min(l.cruise, 0.85f * l.topSpeed);
+    return l;
+}
+
+Autopilot::Autopilot(Report report) : report_(std::move(report)) {}
+
+void Autopilot::say(const std::string& event) const {
+    if (report_) report_(event);
+}
+
+std::string Autopilot::targetName(int target) const {
+    return pointerTargetName(target);
+}
+
+bool Autopilot::findParts(const Scene& scene) {
+    parts_ = Parts{};
+    if (scene.roots().empty()) return false;
+    parts_.root = scene.roots().front().get();
+    Component* manager = findComponent(scene, "LevelManager");
+    if (!manager) return false;
+    parts_.levelManager = manager;
+    parts_.missionComplete = findComponent(scene, "missioncomplete");
+    parts_.pointer = findComponent(scene, "LookAtBehaviour");
+    parts_.truck = dynamic_cast<VehicleController*>(findComponent(scene, "VehicleController"));
+    parts_.steeringButton = buttonFor(scene, "LevelManager", "steering");
+    parts_.pickupButton = buttonFor(scene, "pickupgarbage", "pickupanim");
+    parts_.controls = objectField(*manager, "gamecontrolls");
+    parts_.offer = objectField(*manager, "watchvideo");
+    parts_.timeUp = objectField(*manager, "timeupimg");
+    if (Component* mc = parts_.missionComplete.get()) {
+        parts_.winDialog = objectField(*mc, "completedialogs");
+        parts_.failDialog = objectField(*mc, "faileddialogs");
+    }
+    if (Component* p = parts_.pointer.get())
+        for (int i = 0; i < 25; ++i)
+            parts_.targets[static_cast<size_t>(i)] =
+                objectField(*p, fmt::format("Target{}", i + 1));
+    parts_.roads = RoadGraph::find(scene);
+    if (const VehicleController* vc = parts_.truck.get()) follower_.setLimits(truckLimits(*vc));
+
+    // Each missing part is named once; without it the autopilot cannot play.
+    std::string missing;
+    auto need = [&](bool ok, const char* what) {
+        if (!ok) missing += (missing.empty() ? "" : ", ") + std::string(what);
+    };
+    need(parts_.truck.get(), "the truck's VehicleController");
+    need(parts_.pointer.get(), "the direction pointer (LookAtBehaviour)");
+    need(parts_.steeringButton.get(), "a button bound to LevelManager.steering");
+    need(parts_.pickupButton.get(), "a button bound to pickupgarbage.pickupanim");
+    need(parts_.controls.get(), "LevelManager.gamecontrolls");
+    need(parts_.winDialog.get(), "missioncomplete.completedialogs");
+    need(parts_.roads, "a RoadGraph");
+    if (!missing.empty()) {
+        say("autopilot cannot play this scene: it lacks " + missing);
+        phase_ = Phase::Done;
+        outcome_ = Outcome::Failed;
+    }
+    return true;
+}
+
+float Autopilot::truckSpeed() const {
+    const VehicleController* vc = parts_.truck.get();
+    return vc ? vc->speed / 3.6f : 0;
+}
+
+void Autopilot::apply(const DriveCommand& cmd) {
+    VehicleController* vc = parts_.truck.get();
+    if (!vc) return;
+    vc->throttle = cmd.throttle;
+    vc->brake = cmd.brake;
+    vc->reverse = cmd.reverse;
+    vc->leftArrow = std::max(0.0f, -cmd.steer);
+    vc->rightArrow = std::max(0.0f, cmd.steer);
+}
+
+void Autopilot::release() {
+    apply(DriveCommand{});
+}
+
+int Autopilot::pointedTarget() const {
+    const Component* pointer = parts_.pointer.get();
+    if (!pointer || !pointer->gameObject()) return 0;
+    const GameObject* p = pointer->gameObject();
+    const Vec3 from = p->position(), facing = p->forward();
+    // Targets in nearly the same direction: the one at a point that is open now wins.
+    auto open = [&](const GameObject& t) {
+        for (const Collider* c : openTriggers_)
+            if (groundDistance(c->gameObject()->position(), t.position()) < 4) return true;
+        return false;
+    };
+    int best = 0;
+    float bestScore = kPointedWithin;
+    for (int i = 0; i < 25; ++i) {
+        const GameObject* t = parts_.targets[static_cast<size_t>(i)].get();
+        if (!t) continue;
+        Vec3 d = t->position() - from;
+        if (glm::length(d) < 1e-3f) continue;
+        float angle = angleDegrees(facing, glm::normalize(d));
+        float score = angle + (open(*t) ? 0 : 2);
+        if (score < bestScore) {
+            bestScore = score;
+            best = i + 1;
+        }
+    }
+    return best;
+}
+
+void Autopilot::plan(int target) {
+    target_ = target;
+    const GameObject* truck = parts_.truck->gameObject();
+    const Vec3 at = truck->position(), facing = truck->forward();
+    const Vec3 goalPlace = parts_.targets[static_cast<size_t>(target - 1)]->position();
+    const RoadGraph& roads = *parts_.roads;
+    Route route = planRoute(roads, at, facing, roads.nearestNode(goalPlace));
+    std::vector<Vec3> centre;
+    if (route.found()) {
+        centre.push_back(roads.node(route.behind));
+        for (int n : route.nodes) centre.push_back(roads.node(n));
+    } else {
+        say(fmt::format("no road to {}: driving straight at it", targetName(target)));
+    }
+    follower_.setPath(at, centre, goalPlace, kLane);
+    bestRemaining_ = follower_.remaining();
+    progressTime_ = now_;
+    say(fmt::format("heading for {} (Target{}), {:.0f} m", targetName(target), target,
+                    follower_.length()));
+}
+
+void Autopilot::startLevel() {
+    const Component& manager = *parts_.levelManager;
+    countdown_ = static_cast<float>(std::round(numberField(manager, "timeLeft").value_or(0)));
+    level_ = static_cast<int>(numberField(manager, "levelcount").value_or(0));
+}
+
+void Autopilot::watchOutcome() {
+    if (outcome_ != Outcome::Playing) return;
+    const Component& manager = *parts_.levelManager;
+    if (shown(parts_.winDialog.get())) {
+        outcome_ = Outcome::Won;
+        timeLeftAtWin_ = static_cast<float>(numberField(manager, "timeLeft").value_or(0));
+        say(fmt::format("win dialog: {:.1f} s left of {:.0f} ({:.0f}%)", timeLeftAtWin_, countdown_,
+                        countdown_ > 0 ? 100 * timeLeftAtWin_ / countdown_ : 0));
+    } else if (shown(parts_.failDialog.get()) || shown(parts_.offer.get()) ||
+               shown(parts_.timeUp.get())) {
+        outcome_ = Outcome::Failed;
+        say("time up: the level is lost");
+    }
+}
+
+void Autopilot::beforeFrame(Engine& engine) {
+    const Scene* scene = engine.scene();
+    if (!scene) return;
+    if (!parts_.root) {
+        phase_ = Phase::ChooseMode;
+        outcome_ = Outcome::Playing;
+        target_ = pressedAt_ = level_ = 0;
+        countdown_ = timeLeftAtWin_ = 0;
+        follower_.clear();
+        allTriggers_.clear();
+        openTriggers_.clear();
+        if (!findParts(*scene)) return;
+        for (GameObject* o : scene->objects())
+            for (const auto& c : o->components())
+                if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->isTrigger)
+                    allTriggers_.push_back(col);
+    }
+    if (!parts_.levelManager) return;
+    now_ = static_cast<float>(engine.time().time);
+    openTriggers_.clear();
+    for (const Ref<Collider>& c : allTriggers_)
+        if (c && c->running()) openTriggers_.push_back(c.get());
+
+    watchOutcome();
+    if (outcome_ != Outcome::Playing) phase_ = Phase::Done;
+    switch (phase_) {
+        case Phase::ChooseMode:
+            // The choice is made once the game stands still for it, as a player's would be.
+            if (clickable(parts_.steeringButton.get()) && engine.timeScale() == 0) {
+                engine.queueUi(Engine::UiEventType::Click, parts_.steeringButton.get());
+                startLevel();
+                say(fmt::format("level {}: steering with the arrow buttons, {:.0f} s on the clock",
+                                level_, countdown_));
+                phase_ = Phase::Drive;
+            }
+            break;
+        case Phase::Drive:
+            if (clickable(parts_.pickupButton.get())) {
+                phase_ = Phase::Stop;
+                apply(DriveCommand{0, 1, 0, false});
+                break;
+            }
+            drive(now_);
+            break;
+        case Phase::Stop:
+            apply(DriveCommand{0, 1, 0, false});
+            if (std::abs(truckSpeed()) < kStoppedBelow && clickable(parts_.pickupButton.get())) {
+                engine.queueUi(Engine::UiEventType::Click, parts_.pickupButton.get());
+                pressedAt_ = target_;
+                say(fmt::format("{}: pickup pressed", targetName(target_)));
+                phase_ = Phase::Wait;
+            }
+            break;
+        case Phase::Wait:
+            apply(DriveCommand{0, 1, 0, false});
+            if (shown(parts_.controls.get()) && !shown(parts_.pickupButton.get())) {
+                say(fmt::format("{}: collected", targetName(pressedAt_)));
+                target_ = 0;
+                phase_ = Phase::Drive;
+            }
+            break;
+        case Phase::Recover: {
+            DriveCommand cmd;
+            if (now_ >= recoverUntil_) {
+                phase_ = Phase::Drive;
+                if (target_) plan(target_);
+            } else if (truckSpeed() > 0.5f) {
+                cmd.brake = 1;
+            } else {
+                cmd.reverse = true;
+                cmd.throttle = 0.7f;
+                cmd.steer = recoverSteer_;
+            }
+            apply(cmd);
+            break;
+        }
+        case Phase::Done:
+            apply(DriveCommand{0, 1, 0, false});
+            break;
+    }
+}
+
+void Autopilot::drive(float now) {
+    int pointed = pointedTarget();
+    if (pointed == 0) {
+        apply(DriveCommand{0, 1, 0, false});
+        return;
+    }
+    if (pointed != target_ || !follower_.hasPath()) plan(pointed);
+    const GameObject* truck = parts_.truck->gameObject();
+    DriveCommand cmd = follower_.drive(truck->position(), truck->forward(), truckSpeed());
+    if (follower_.remaining() < bestRemaining_ - 1) {
+        bestRemaining_ = follower_.remaining();
+        progressTime_ = now;
+    } else if (now - progressTime_ > kStuckAfter) {
+        const Vec3 p = truck->position();
+        say(fmt::format("stuck at ({:.0f}, {:.0f}) on the way to {}: reversing and planning again",
+                        p.x, p.z, targetName(target_)));
+        phase_ = Phase::Recover;
+        recoverUntil_ = now + kReverseFor;
+        recoverSteer_ = -cmd.steer;
+        cmd = DriveCommand{0, 1, 0, false};
+    }
+    apply(cmd);
+}
+
+}  // namespace bv

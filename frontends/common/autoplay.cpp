@@ -1,0 +1,137 @@
+#include "frontends/common/autoplay.h"
+
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+#include "frontends/common/autopilot.h"
+#include "frontends/common/front_end.h"
+#include "frontends/common/scene_lookup.h"
+
+namespace bv {
+namespace {
+
+// Frames a scene may take before the run counts as stalled: the menus move on within seconds;
+// a level ends by its countdown within a few minutes.
+constexpr double kMenuSeconds = 90;
+constexpr double kLevelSeconds = 900;
+
+// One visit of a scene: the button the player presses there, pressed once it can be.
+struct Visit {
+    std::string scene;
+    long long frames = 0;
+    bool pressed = false;
+};
+
+class AutoplayRun {
+  public:
+    AutoplayRun(Engine& engine, const AutoplayOptions& o)
+        : engine_(engine), options_(o), pilot_([this](const std::string& e) { say(e); }) {}
+
+    int run() {
+        // The game's own debug lines would bury the timeline; they are still recorded.
+        Log::setEcho(false);
+        say(fmt::format("autoplay: win level {} from the start", options_.level));
+        while (true) {
+            const Scene* scene = engine_.scene();
+            if (!scene) return finish(false, "no scene is loaded");
+            if (visit_.scene != scene->name() || sceneRoot_.get() == nullptr) enter(*scene);
+            if (auto end = step(*scene)) return *end;
+            const double limit =
+                (visit_.scene == "gameplay" ? kLevelSeconds : kMenuSeconds) * options_.fps;
+            if (++visit_.frames > static_cast<long long>(limit))
+                return finish(false, fmt::format("stalled in the scene {}", visit_.scene));
+            stepFrame(engine_, *options_.frontEnd);
+            if (options_.stop && options_.stop()) return finish(false, "stopped");
+        }
+    }
+
+  private:
+    void say(const std::string& event) {
+        std::fprintf(options_.out, "[%9.2f] %s\n", engine_.time().time, event.c_str());
+    }
+
+    int finish(bool won, const std::string& why) {
+        say(won ? why : "autoplay failed: " + why);
+        Log::setEcho(true);
+        std::fflush(options_.out);
+        pilot_.release();
+        return won ? 0 : 1;
+    }
+
+    void enter(const Scene& scene) {
+        visit_ = Visit{scene.name()};
+        sceneRoot_ = scene.roots().empty() ? nullptr : scene.roots().front().get();
+        say("scene " + scene.name());
+    }
+
+    // Presses `button` if it can be clicked and nothing was pressed in this visit yet; true when
+    // it pressed it now.
+    bool press(GameObject* button, const std::string& what) {
+        if (visit_.pressed || !clickable(button)) return false;
+        engine_.queueUi(Engine::UiEventType::Click, button);
+        visit_.pressed = true;
+        say(what);
+        return true;
+    }
+
+    // What the player does in this frame of the scene; an exit status once the run is over.
+    std::optional<int> step(const Scene& scene) {
+        const std::string& name = scene.name();
+        if (name == "Mainmenu") {
+            press(buttonFor(scene, "MainMenuScript", "playbtn"), "main menu: play");
+        } else if (name == "levelselection") {
+            press(buttonFor(scene, "levelselection", "levelselect", playing_),
+                  fmt::format("level selection: level {}", playing_));
+        } else if (name == "store") {
+            press(buttonFor(scene, "StoreControl", "select"), "store: select");
+        } else if (name == "gameplay") {
+            return playLevel(scene);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<int> playLevel(const Scene& scene) {
+        if (visit_.pressed) return std::nullopt;  // on the way to the next level
+        pilot_.beforeFrame(engine_);
+        switch (pilot_.outcome()) {
+            case Autopilot::Outcome::Playing:
+                return std::nullopt;
+            case Autopilot::Outcome::Failed:
+                return finish(false, fmt::format("level {} lost", playing_));
+            case Autopilot::Outcome::Won:
+                break;
+        }
+        if (pilot_.level() != playing_)
+            return finish(false, fmt::format("level {} was played instead of level {}",
+                                             pilot_.level(), playing_));
+        if (playing_ == options_.level) {
+            const float left = pilot_.timeLeftAtWin(), of = pilot_.countdown();
+            return finish(
+                true, fmt::format("autoplay: level {} won with {:.1f} s left of {:.0f} ({:.0f}%)",
+                                  playing_, left, of, of > 0 ? 100 * left / of : 0));
+        }
+        if (press(buttonFor(scene, "missioncomplete", "nextlevel"), "win dialog: next")) ++playing_;
+        return std::nullopt;
+    }
+
+    Engine& engine_;
+    AutoplayOptions options_;
+    Autopilot pilot_;
+    Visit visit_;
+    Ref<GameObject> sceneRoot_;
+    int playing_ = 1;
+};
+
+}  // namespace
+
+int runAutoplay(Engine& engine, const AutoplayOptions& options) {
+    return AutoplayRun(engine, options).run();
+}
+
+}  // namespace bv
