@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/audio_events.h"
 #include "engine/core/game_time.h"
 #include "engine/core/ref.h"
 #include "engine/core/scheduler.h"
@@ -54,9 +55,11 @@ public:
     Input& input() { return input_; }
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
+    // The audio sources' events since a front end last drained them, and the global volume.
+    AudioEvents& audio() { return audio_; }
     // Global audio volume, 0..1.
-    float volume() const { return volume_; }
-    void setVolume(float v) { volume_ = v; }
+    float volume() const { return audio_.volume(); }
+    void setVolume(float v) { audio_.setVolume(v); }
 
     // --- scenes ---
     void setBuildList(BuildList list) { buildList_ = std::move(list); }
@@ -114,7 +117,7 @@ private:
     Input input_;
     Random random_;
     Scheduler scheduler_;
-    float volume_ = 1;
+    AudioEvents audio_;
     BuildList buildList_;
     std::unique_ptr<Scene> scene_;
     Request request_;

@@ -317,11 +317,11 @@ TEST_F(CollectionSequence, TheClipTruckPaintsOneMaterialAndPlaysTheWasteSound) {
     current->wastage();
     auto* au = object("/gameplay/levels/level7/cliptruck").getComponent<AudioSource>();
     run(1.5 - kFrame);
-    EXPECT_TRUE(au->plays().empty());
+    EXPECT_EQ(au->playCount(), 0);
     run(kFrame);
-    ASSERT_EQ(au->plays().size(), 1u);
-    EXPECT_EQ(au->plays()[0].clip->name, "waste");
-    EXPECT_EQ(au->plays()[0].volume, 1);
+    ASSERT_EQ(au->playCount(), 1);
+    EXPECT_EQ(au->lastPlay().clip->name, "waste");
+    EXPECT_EQ(au->lastPlay().volume, 1);
 }
 
 TEST(CollectionClipTruck, WithoutAStartedOneInstanceIsABareOneThatReportsAndGoesOn) {

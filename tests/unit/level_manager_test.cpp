@@ -81,8 +81,8 @@ protected:
         static GameObject none("none");
         return o ? *o : none;
     }
-    const std::vector<AudioSource::Play>& plays() {
-        return object("/gameplay/manager").getComponent<AudioSource>()->plays();
+    const AudioSource& sound() {
+        return *object("/gameplay/manager").getComponent<AudioSource>();
     }
 
     PrefsStore prefs;
@@ -177,30 +177,31 @@ TEST_F(LevelTest, BrakeSoundTwoPlaysOnlyBelowSpeedThree) {
     VehicleController* truck = VehicleController::current();
     ASSERT_EQ(truck, object("/gameplay/truck").getComponent<VehicleController>());
     for (const Case& c : cases) {
-        const size_t before = plays().size();
+        const long long before = sound().playCount();
         truck->speed = c.speed;
         manager->brakesound2();
-        EXPECT_EQ(plays().size(), before + (c.plays ? 1 : 0)) << "at speed " << c.speed;
+        EXPECT_EQ(sound().playCount(), before + (c.plays ? 1 : 0)) << "at speed " << c.speed;
     }
     truck->speed = 40;
     manager->brakesound1();
-    ASSERT_FALSE(plays().empty());
-    EXPECT_EQ(plays().back().clip, manager->brakesound);
-    EXPECT_EQ(plays().back().volume, 1.0f);
+    ASSERT_GT(sound().playCount(), 0);
+    EXPECT_EQ(sound().lastPlay().clip, manager->brakesound);
+    EXPECT_EQ(sound().lastPlay().volume, 1.0f);
 }
 
 TEST_F(LevelTest, WasteSoundsAfterSevenAndAHalfSecondsThenASilentRepeat) {
     play(1);
     manager->wastage();
     frames(29);  // 7.25 s
-    EXPECT_TRUE(plays().empty());
+    EXPECT_EQ(sound().playCount(), 0);
     frames(1);  // 7.5 s
-    ASSERT_EQ(plays().size(), 1u);
-    EXPECT_EQ(plays()[0].clip, manager->waste);
-    EXPECT_EQ(plays()[0].volume, 1.0f);
+    ASSERT_EQ(sound().playCount(), 1);
+    EXPECT_EQ(sound().lastPlay().clip, manager->waste);
+    EXPECT_EQ(sound().lastPlay().volume, 1.0f);
     frames(2);  // 8 s
-    ASSERT_EQ(plays().size(), 2u);
-    EXPECT_EQ(plays()[1].volume, 0.0f);
+    ASSERT_EQ(sound().playCount(), 2);
+    EXPECT_EQ(sound().lastPlay().clip, manager->waste);
+    EXPECT_EQ(sound().lastPlay().volume, 0.0f);
 }
 
 TEST_F(LevelTest, FreeModeIsSwitchedOffOnlyByOne) {

@@ -136,9 +136,9 @@ TEST_F(MenuScreens, TheSoundToggleClicksAndSetsKeyAndVolume) {
     GameObject& sound = *menu.find("/Mainmenu/canvas/settingpanel/sound");
     auto* click = menu.find("/Mainmenu")->getComponent<AudioSource>();
     for (bool on : {false, true, false}) {
-        const size_t before = click->plays().size();
+        const long long before = click->playCount();
         ASSERT_TRUE(ui::toggle(sound, on));
-        EXPECT_EQ(click->plays().size(), before + 1) << "one click per change";
+        EXPECT_EQ(click->playCount(), before + 1) << "one click per change";
         EXPECT_EQ(key("soundOnOff"), on ? 1 : 0);
         EXPECT_EQ(engine.volume(), on ? 1.0f : 0.0f);
     }
