@@ -127,12 +127,24 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
     return std::nullopt;
 }
 
+// The scenes of an installed program: PREFIX/share/binrovia/scenes beside PREFIX/bin/binrovia,
+// wherever PREFIX is (a package unpacked into any folder runs). None when not installed so.
+std::optional<fs::path> installedScenes() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::nullopt;
+    fs::path scenes = self.parent_path().parent_path() / "share" / "binrovia" / "scenes";
+    if (!fs::is_regular_file(scenes / "build.json", ec)) return std::nullopt;
+    return scenes;
+}
+
 // The scenes folder: --scenes, else the first script's `#!scenes DIR`, else $BINROVIA_SCENES,
-// else the game's own scenes/.
+// else the installed scenes, else the game's own scenes/ in its source tree.
 fs::path scenesFolder(const Options& o, const std::vector<ConsoleScript>& scripts) {
     if (o.scenesDir) return *o.scenesDir;
     if (!scripts.empty() && scripts.front().scenesDir) return *scripts.front().scenesDir;
     if (const char* env = std::getenv("BINROVIA_SCENES"); env && *env) return env;
+    if (auto installed = installedScenes()) return *installed;
     return fs::path(BINROVIA_SOURCE_DIR) / "scenes";
 }
 
