@@ -1,5 +1,7 @@
 #include "engine/prefs/prefs_sqlite.h"
 
+#include "engine/prefs/prefs_layout.h"
+
 #include <sqlite3.h>
 
 #include <cstring>
@@ -20,8 +22,6 @@ constexpr int kBusyTimeoutMs = 100;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
-constexpr const char* kFindTable =
-    "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'";
 constexpr const char* kSelectAll = "SELECT key, value FROM prefs";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
@@ -43,11 +43,14 @@ std::string describe(sqlite3* db, int rc) {
 // permissions, locks, memory) may pass and must not cost the player a moved-aside file.
 PrefsDatabase::Status statusOf(int rc) {
     const int primary = rc & 0xff;
-    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return PrefsDatabase::Status::Unusable;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        return PrefsDatabase::Status::Unusable;
     return PrefsDatabase::Status::Unwritable;
 }
 
-int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 // Runs a statement to its end and resets it for the next use.
 int run(sqlite3_stmt* stmt) {
@@ -130,7 +133,8 @@ PrefsDatabase::Opened PrefsDatabase::open(const fs::path& file) {
         std::error_code ec;
         fs::create_directories(folder, ec);
         if (ec) {
-            out.reason = fmt::format("cannot create the folder {}: {}", folder.string(), ec.message());
+            out.reason =
+                fmt::format("cannot create the folder {}: {}", folder.string(), ec.message());
             return out;
         }
     }
@@ -142,32 +146,53 @@ PrefsDatabase::Opened PrefsDatabase::open(const fs::path& file) {
         out.reason = describe(db, rc);
         return std::move(out);
     };
-    auto foreignLayout = [&] {
+    // A file of another layout is not written to: its readable rows go with the store's answer,
+    // to be carried over into a fresh store once the file is moved aside.
+    auto foreign = [&](std::string reason) {
         out.status = Status::Unusable;
-        out.reason = fmt::format("its table prefs has another layout ({})", sqlite3_errmsg(db));
+        out.reason = std::move(reason);
+        out.contents = {};
+        salvageRows(db, out.contents);
+        out.read = true;
         return std::move(out);
     };
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
     // Reading comes first and changes nothing, so a file found unusable is moved aside untouched.
-    sqlite3_stmt* probe = nullptr;
-    rc = sqlite3_prepare_v2(db, kFindTable, -1, &probe, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(probe);
-    sqlite3_finalize(probe);
-    const bool hasTable = rc == SQLITE_ROW;
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
+    const LayoutVerdict layout = checkLayout(db);
+    if (layout.kind == LayoutVerdict::Kind::Failed) return fail(layout.rc);
+    if (layout.kind == LayoutVerdict::Kind::Foreign) return foreign(layout.reason);
+    const bool hasTable = layout.kind == LayoutVerdict::Kind::Usable;
     out.read = !hasTable;  // no table, no rows
     if (hasTable) {
-        // Both statements name the columns and the upsert needs key to be unique.
-        rc = sqlite3_prepare_v2(db, kUpsert, -1, &self->upsert_, nullptr);
-        if (rc == SQLITE_ERROR) return foreignLayout();
-        if (rc != SQLITE_OK) return fail(rc);
         rc = loadRows(db, out.contents);
-        if (rc == SQLITE_ERROR) return foreignLayout();
+        if (rc == SQLITE_ERROR)
+            return foreign(fmt::format("its table prefs cannot be read ({})", sqlite3_errmsg(db)));
         if (rc != SQLITE_OK) return fail(rc);
         out.read = true;
+    }
+
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        {"BEGIN IMMEDIATE", &self->begin_},
+        {"COMMIT", &self->commit_},
+        {"ROLLBACK", &self->rollback_},
+    };
+    for (const auto& [sql, stmt] : statements)
+        if ((rc = sqlite3_prepare_v2(db, sql, -1, stmt, nullptr)) != SQLITE_OK) return fail(rc);
+    // An existing table is tried before the file is switched to the log, so that a file found
+    // foreign is still moved aside exactly as it was.
+    if (hasTable) {
+        if ((rc = sqlite3_prepare_v2(db, kUpsert, -1, &self->upsert_, nullptr)) != SQLITE_OK)
+            return rc == SQLITE_ERROR ? foreign(fmt::format("its table prefs refuses the store's "
+                                                            "writes ({})",
+                                                            sqlite3_errmsg(db)))
+                                      : fail(rc);
+        std::string refused;
+        if ((rc = self->roundTrip(refused)) != SQLITE_OK)
+            return refused.empty() ? fail(rc) : foreign(refused);
     }
 
     // The log keeps a frame's commit cheap; NORMAL syncs only at checkpoints, which still loses
@@ -178,21 +203,55 @@ PrefsDatabase::Opened PrefsDatabase::open(const fs::path& file) {
         if ((rc = exec(db, kCreateTable)) != SQLITE_OK) return fail(rc);
         if ((rc = sqlite3_prepare_v2(db, kUpsert, -1, &self->upsert_, nullptr)) != SQLITE_OK)
             return fail(rc);
+        std::string refused;
+        if ((rc = self->roundTrip(refused)) != SQLITE_OK) return fail(rc);
     }
-    const std::pair<const char*, sqlite3_stmt**> statements[] = {
-        {"BEGIN IMMEDIATE", &self->begin_},
-        {"COMMIT", &self->commit_},
-        {"ROLLBACK", &self->rollback_},
-    };
-    for (const auto& [sql, stmt] : statements)
-        if ((rc = sqlite3_prepare_v2(db, sql, -1, stmt, nullptr)) != SQLITE_OK) return fail(rc);
-    // Taking the write lock shows at once whether this connection can write at all.
-    if ((rc = run(self->begin_)) != SQLITE_DONE) return fail(rc);
-    run(self->rollback_);
 
     out.status = Status::Ok;
     out.db = std::move(self);
     return out;
+}
+
+int PrefsDatabase::roundTrip(std::string& refused) {
+    // A key no game code stores; the transaction is rolled back, so nothing of it stays. Both
+    // ends of the value range, the second through the conflict path of the upsert.
+    constexpr std::string_view kProbe = "\x01layout probe";
+    constexpr std::int32_t kValues[] = {std::numeric_limits<std::int32_t>::min(),
+                                        std::numeric_limits<std::int32_t>::max()};
+    int rc = run(begin_);
+    if (rc != SQLITE_DONE) return rc;
+    for (std::int32_t value : kValues) {
+        sqlite3_bind_text(upsert_, 1, kProbe.data(), static_cast<int>(kProbe.size()),
+                          SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 2, value);
+        if ((rc = run(upsert_)) != SQLITE_DONE) break;
+    }
+    sqlite3_clear_bindings(upsert_);
+    bool readBack = false;
+    if (rc == SQLITE_DONE) {
+        sqlite3_stmt* select = nullptr;
+        rc =
+            sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1", -1, &select, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(select, 1, kProbe.data(), static_cast<int>(kProbe.size()),
+                              SQLITE_STATIC);
+            rc = sqlite3_step(select);
+            readBack = rc == SQLITE_ROW && sqlite3_column_type(select, 0) == SQLITE_INTEGER &&
+                       sqlite3_column_int64(select, 0) == kValues[1] &&
+                       sqlite3_step(select) == SQLITE_DONE;
+            if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_DONE;
+        }
+        sqlite3_finalize(select);
+    }
+    const int primary = rc & 0xff;
+    if (rc == SQLITE_DONE && !readBack)
+        refused = "a value written to its table prefs does not read back the same";
+    else if (primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH || primary == SQLITE_ERROR)
+        refused =
+            fmt::format("its table prefs refuses the store's writes ({})", sqlite3_errmsg(db_));
+    if (!sqlite3_get_autocommit(db_)) run(rollback_);
+    if (!refused.empty()) return SQLITE_ERROR;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 bool PrefsDatabase::readOnly(const fs::path& file, PrefsContents& contents) {

@@ -29,14 +29,16 @@ class PrefsDatabase {
 public:
     enum class Status {
         Ok,
-        Unusable,    // the file is not a store we can use (not a database, corrupt, wrong table)
+        Unusable,    // the file is not a store we can use (not a database, corrupt, another layout)
         Unwritable,  // the file or its folder cannot be written now (permissions, disk, lock)
     };
     struct Opened {
         Status status = Status::Unwritable;
         std::string reason;                 // why, when not Ok
         std::unique_ptr<PrefsDatabase> db;  // when Ok
-        bool read = false;                  // contents hold the file's rows (also when Unwritable)
+        // contents hold the file's rows (also when Unwritable; when Unusable, the rows that
+        // could be read out of it, to carry over into a fresh store)
+        bool read = false;
         PrefsContents contents;
     };
 
@@ -74,6 +76,9 @@ private:
     bool stale_ = false;
 
     bool failed(int rc, std::string& error);
+    // Writes a probe key and reads it back in a transaction that is rolled back. SQLITE_OK, or
+    // the rc of the failure, with `refused` saying why when the table itself refused the write.
+    int roundTrip(std::string& refused);
 };
 
 // Renames a file that is not a usable store (with its -wal and -shm companions) to

@@ -101,8 +101,12 @@ bool PrefsStore::exists(std::string_view key) const {
     return s && s->exists;
 }
 
-void PrefsStore::store(std::string_view key, std::int32_t value) { set(slotOf(key), value); }
-void PrefsStore::store(const PrefKey& key, std::int32_t value) { set(slotOf(key), value); }
+void PrefsStore::store(std::string_view key, std::int32_t value) {
+    set(slotOf(key), value);
+}
+void PrefsStore::store(const PrefKey& key, std::int32_t value) {
+    set(slotOf(key), value);
+}
 
 void PrefsStore::set(std::uint32_t slot, std::int32_t value) {
     Slot& s = slots_[slot];
@@ -128,7 +132,9 @@ void PrefsStore::setObserver(std::function<void(std::string_view, std::int32_t)>
     observer_ = std::move(observer);
 }
 
-bool PrefsStore::persistent() const { return db_ && !failing_; }
+bool PrefsStore::persistent() const {
+    return db_ && !failing_;
+}
 
 // --- the file ---
 
@@ -177,16 +183,36 @@ bool PrefsStore::writePending() {
 bool PrefsStore::connect() {
     auto opened = PrefsDatabase::open(file_);
     if (opened.status == PrefsDatabase::Status::Unusable) {
+        // Whatever could be read out of it comes over into the fresh store.
+        PrefsContents carried = opened.read ? std::move(opened.contents) : PrefsContents{};
         fs::path movedTo;
         std::string error;
         if (!moveAsideUnusable(file_, movedTo, error)) {
-            reportFailure(fmt::format("it is not a usable store ({}) and {}", opened.reason, error));
+            carry(carried);
+            reportFailure(
+                fmt::format("it is not a usable store ({}) and {}", opened.reason, error));
             return false;
         }
-        Log::error(fmt::format("prefs store: {} is not a usable store ({}); moved it to {} and "
-                               "started a fresh store",
-                               file_.string(), opened.reason, movedTo.string()));
+        std::string kept;
+        if (!carried.rows.empty())
+            kept = fmt::format(" holding its {} readable key(s)", carried.rows.size());
+        if (!carried.badKeys.empty())
+            kept += fmt::format(
+                "{} {} row(s) without a readable key and integer value stay in the "
+                "moved file",
+                kept.empty() ? "; " : ";", carried.badKeys.size());
+        Log::error(
+            fmt::format("prefs store: {} is not a usable store ({}); moved it to {} and "
+                        "started a fresh store{}",
+                        file_.string(), opened.reason, movedTo.string(), kept));
         opened = PrefsDatabase::open(file_);
+        if (opened.status == PrefsDatabase::Status::Ok) {
+            take(opened.contents);
+            db_ = std::move(opened.db);
+            carry(carried);
+            return writePending();  // the carried keys are on disk before the game goes on
+        }
+        carry(carried);
     }
     if (opened.status != PrefsDatabase::Status::Ok) {
         // Still show the player's progress when the file can be read but not written.
@@ -200,6 +226,19 @@ bool PrefsStore::connect() {
     take(opened.contents);
     db_ = std::move(opened.db);
     return true;
+}
+
+void PrefsStore::carry(const PrefsContents& carried) {
+    fileRead_ = true;
+    for (const PrefsRow& row : carried.rows) {
+        const std::uint32_t slot = slotOf(row.key);
+        Slot& s = slots_[slot];
+        if (s.dirty) continue;  // a value stored while the file was out of reach wins
+        s.value = row.value;
+        s.exists = true;
+        s.dirty = true;
+        dirty_.push_back(slot);
+    }
 }
 
 void PrefsStore::dropAfter(std::string_view error) {
@@ -229,18 +268,19 @@ void PrefsStore::take(const PrefsContents& contents) {
         }
     }
     if (firstRead && !contents.badKeys.empty())  // once, not at every retry
-        Log::error(fmt::format("prefs store: {}: ignored {} row(s) whose value is not a 32-bit "
-                               "integer, reading 0 until stored again: {}",
-                               file_.string(), contents.badKeys.size(),
-                               quotedList(contents.badKeys)));
+        Log::error(
+            fmt::format("prefs store: {}: ignored {} row(s) whose value is not a 32-bit "
+                        "integer, reading 0 until stored again: {}",
+                        file_.string(), contents.badKeys.size(), quotedList(contents.badKeys)));
 }
 
 void PrefsStore::reportFailure(std::string_view reason) {
     if (failing_) return;  // said once; later tries fail silently
     failing_ = true;
-    Log::error(fmt::format("prefs store: cannot write {}: {}; progress is kept in memory and "
-                           "saving is retried at every commit",
-                           file_.string(), reason));
+    Log::error(
+        fmt::format("prefs store: cannot write {}: {}; progress is kept in memory and "
+                    "saving is retried at every commit",
+                    file_.string(), reason));
 }
 
 }  // namespace bv

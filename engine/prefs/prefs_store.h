@@ -97,6 +97,7 @@ private:
     const Slot* find(std::string_view key) const;
     void set(std::uint32_t slot, std::int32_t value);
     void take(const PrefsContents& contents);  // rows of a freshly opened file
+    void carry(const PrefsContents& carried);  // rows of a moved-aside file, to be written anew
     bool connect();
     bool writePending();
     void reportFailure(std::string_view reason);

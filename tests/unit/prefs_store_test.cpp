@@ -27,7 +27,7 @@ using Entries = std::vector<std::pair<std::string, std::int32_t>>;
 
 // A fresh folder per test, removed afterwards (made writable again first).
 class TempDir {
-public:
+  public:
     TempDir() {
         char pattern[] = "/tmp/prefs_store_test.XXXXXX";
         path_ = mkdtemp(pattern);
@@ -41,7 +41,7 @@ public:
     }
     const fs::path& path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -181,14 +181,14 @@ TEST(PrefsStoreMemory, DefaultFileFollowsXdgDataHomeElseHome) {
 // --- the file ---
 
 class PrefsStoreFile : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     fs::path file = dir.path() / "data" / "prefs.sqlite3";  // folder made by the store
 };
 
 TEST_F(PrefsStoreFile, ValuesCommittedInOneProcessReadBackInTheNext) {
-    const Entries written = {{"Level 1", -5}, {"level1", 5}, {"levels", INT32_MAX},
-                             {"truckcolor", INT32_MIN}};
+    const Entries written = {
+        {"Level 1", -5}, {"level1", 5}, {"levels", INT32_MAX}, {"truckcolor", INT32_MIN}};
     ASSERT_TRUE(inChild([&] {
         auto store = PrefsStore::open(file);
         for (const auto& [key, value] : written) store->store(key, value);
@@ -268,9 +268,9 @@ TEST_F(PrefsStoreFile, FileThatIsNotAStoreIsMovedAsideAndAFreshOneMade) {
         {"short text", [](const fs::path& f) { spit(f, "level1 = 1\n"); }},
         {"a database header over garbage",
          [&](const fs::path& f) { spit(f, std::string("SQLite format 3\0", 16) + random); }},
-        {"a table prefs of another layout",
+        {"a database of another program",
          [](const fs::path& f) {
-             sql(f, "CREATE TABLE prefs(name TEXT, amount REAL); INSERT INTO prefs VALUES('a', 1)");
+             sql(f, "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('a')");
          }},
     };
     int n = 0;
@@ -305,6 +305,99 @@ TEST_F(PrefsStoreFile, FileThatIsNotAStoreIsMovedAsideAndAFreshOneMade) {
     }
 }
 
+// A store of any other layout would show no keys, refuse commits or lose them at the next start:
+// it is moved aside untouched and every key it holds with an integer value is carried over.
+TEST_F(PrefsStoreFile, ForeignLayoutIsMovedAsideAndItsReadableKeysCarriedOver) {
+    const char* const rows = "INSERT INTO prefs VALUES('levels', 4), ('level2 unlock', 1);";
+    const struct {
+        const char* name;
+        std::string sql;
+        Entries carried;
+    } cases[] = {
+        // One flipped bit: the schema row names its table by a blob; SQLite still reads the table.
+        {"table named by a blob in its schema row",
+         std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);") +
+             rows +
+             "PRAGMA writable_schema=ON;"
+             "UPDATE sqlite_schema SET name = CAST(name AS BLOB) WHERE type = 'table';",
+         {{"level2 unlock", 1}, {"levels", 4}}},
+        {"value column TEXT",
+         std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT);") + rows,
+         {{"level2 unlock", 1}, {"levels", 4}}},
+        {"value column REAL",
+         std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY, value REAL);") + rows,
+         {{"level2 unlock", 1}, {"levels", 4}}},
+        {"key column INTEGER",
+         "CREATE TABLE prefs(key INTEGER PRIMARY KEY, value INTEGER); INSERT INTO prefs VALUES(7, "
+         "1)",
+         {{"7", 1}}},
+        {"a view",
+         "CREATE TABLE data(key TEXT PRIMARY KEY, value INTEGER);"
+         "INSERT INTO data VALUES('levels', 4); CREATE VIEW prefs AS SELECT * FROM data",
+         {{"levels", 4}}},
+        {"an extra NOT NULL column",
+         std::string(
+             "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER, note TEXT NOT NULL);") +
+             "INSERT INTO prefs VALUES('levels', 4, 'x')",
+         {{"levels", 4}}},
+        {"a CHECK",
+         std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER CHECK(value > 0));") +
+             rows,
+         {{"level2 unlock", 1}, {"levels", 4}}},
+        {"a trigger",
+         std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER);") + rows +
+             "CREATE TRIGGER no BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END",
+         {{"level2 unlock", 1}, {"levels", 4}}},
+        {"key without a unique index, the later row winning",
+         "CREATE TABLE prefs(key TEXT, value INTEGER);"
+         "INSERT INTO prefs VALUES('levels', 2), ('levels', 5), ('half', 2.5)",
+         {{"levels", 5}}},
+        {"key compared without case",
+         std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY COLLATE NOCASE, value INTEGER);") +
+             rows,
+         {{"level2 unlock", 1}, {"levels", 4}}},
+        {"other column names",
+         "CREATE TABLE prefs(name TEXT, amount REAL); INSERT INTO prefs VALUES('a', 1), ('b', 'x')",
+         {{"a", 1}}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path store_file = dir.path() / std::to_string(++n) / "prefs.sqlite3";
+        fs::create_directories(store_file.parent_path());
+        sql(store_file, c.sql.c_str());
+        const std::string original = slurp(store_file);
+
+        testing::internal::CaptureStderr();
+        auto store = PrefsStore::open(store_file);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(store->entries(), c.carried);
+        EXPECT_TRUE(store->persistent());
+        EXPECT_EQ(lineCount(err), 1) << err;
+        EXPECT_NE(err.find(store_file.string()), std::string::npos) << err;
+        EXPECT_NE(err.find("moved it to"), std::string::npos) << err;
+        int aside = 0;
+        for (const auto& entry : fs::directory_iterator(store_file.parent_path()))
+            if (entry.path().filename().string().starts_with("prefs.sqlite3.corrupt-")) {
+                ++aside;
+                EXPECT_EQ(slurp(entry.path()), original);
+            }
+        EXPECT_EQ(aside, 1);
+
+        // Carried before the first frame's commit: a crash now loses none of them.
+        EXPECT_TRUE(inChild([&] { return PrefsStore::open(store_file)->entries() == c.carried; }));
+        store->store("truckcolor", 3);
+        store->commitFrame();
+        store.reset();
+        testing::internal::CaptureStderr();
+        Entries expected = c.carried;
+        expected.emplace_back("truckcolor", 3);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(PrefsStore::open(store_file)->entries(), expected);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+}
+
 TEST_F(PrefsStoreFile, SecondBadFileInTheSameSecondKeepsTheFirstAside) {
     fs::create_directories(file.parent_path());
     for (const char* garbage : {"first garbage", "second garbage"}) {
@@ -335,7 +428,8 @@ TEST_F(PrefsStoreFile, RowsWhoseValueIsNotAnInt32AreSkippedWithOneMessage) {
     EXPECT_EQ(store->entries(), (Entries{{"levels", 4}}));
     EXPECT_FALSE(store->exists("huge"));
     EXPECT_EQ(lineCount(err), 1) << err;
-    for (const char* named : {"half", "huge", "word"}) EXPECT_NE(err.find(named), std::string::npos);
+    for (const char* named : {"half", "huge", "word"})
+        EXPECT_NE(err.find(named), std::string::npos);
     EXPECT_NE(err.find(file.string()), std::string::npos) << err;
 
     store->store("huge", 1);  // a store repairs the row
@@ -422,10 +516,12 @@ struct UnwritableCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UnwritableCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrefsStoreUnwritable : public ::testing::TestWithParam<UnwritableCase> {
-protected:
+  protected:
     TempDir dir;
 };
 
