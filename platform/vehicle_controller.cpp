@@ -103,30 +103,30 @@ VehicleController::Drive VehicleController::readInputs() const {
     // Inputs come from widgets and scripts: anything that is not a number counts as released.
     auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
     auto signedUnit = [](float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; };
-    const Input& keys = engine().input();
-    const bool up = keys.keyHeld("Up") || keys.keyHeld("W");
-    const bool down = keys.keyHeld("Down") || keys.keyHeld("S");
-    const bool left = keys.keyHeld("Left") || keys.keyHeld("A");
-    const bool right = keys.keyHeld("Right") || keys.keyHeld("D");
+    // The keyboard and a gamepad come in as the engine's input actions.
+    const Input& in = engine().input();
+    const float up = in.axis(Action::Throttle);
+    const float down = in.axis(Action::Brake);
+    const float actionSteer = in.axis(Action::Steer);
 
     Drive d{unit(throttle), unit(brake), reverse, 0};
-    if (up && down) {
+    if (up > 0 && down > 0) {
         d = Drive{0, 1, reverse, 0};
-    } else if (up) {
-        // Moving backwards, the key brakes first.
-        d = speed < -1 ? Drive{0, 1, true, 0} : Drive{1, 0, false, 0};
-    } else if (down) {
-        d = speed > 1 ? Drive{0, 1, false, 0} : Drive{1, 0, true, 0};
+    } else if (up > 0) {
+        // Moving backwards, the throttle action brakes first.
+        d = speed < -1 ? Drive{0, up, true, 0} : Drive{up, 0, false, 0};
+    } else if (down > 0) {
+        // Moving forwards the brake action brakes; once stopped it reverses.
+        d = speed > 1 ? Drive{0, down, false, 0} : Drive{down, 0, true, 0};
     }
 
-    const float keySteer = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
     if (steeringWheelControl)
-        d.steer = left || right ? keySteer : signedUnit(wheelAngle);
+        d.steer = in.actionHeld(Action::Steer) ? actionSteer : signedUnit(wheelAngle);
     else if (useAccelerometerForSteer)
         d.steer = signedUnit(tilt);
     else
-        d.steer = std::max(unit(rightArrow), right ? 1.0f : 0.0f) -
-                  std::max(unit(leftArrow), left ? 1.0f : 0.0f);
+        d.steer = std::max(unit(rightArrow), std::max(actionSteer, 0.0f)) -
+                  std::max(unit(leftArrow), std::max(-actionSteer, 0.0f));
     return d;
 }
 

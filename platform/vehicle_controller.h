@@ -7,9 +7,10 @@
 // It is driven only through its own inputs, which the UI widgets, the keyboard, a gamepad or the
 // autopilot set: the throttle and brake pedals with a reverse switch, and the steering input of
 // the live mode — the arrow hold buttons (neither switch on), the on-screen wheel's angle
-// (steeringWheelControl) or the tilt (useAccelerometerForSteer, when the wheel is off). The
-// keyboard feeds the same controls while a key is held: "Up"/"W" throttle, "Down"/"S" brake and,
-// once stopped, reverse; "Left"/"A" and "Right"/"D" steer in arrow and wheel mode.
+// (steeringWheelControl) or the tilt (useAccelerometerForSteer, when the wheel is off). Its
+// widgets (platform/vehicle_widgets.h) write these inputs. The engine's input actions (keys,
+// a gamepad) feed the same controls: throttle, brake and, once stopped, reverse; steer in arrow
+// and wheel mode.
 #include <vector>
 
 #include "engine/core/binding.h"

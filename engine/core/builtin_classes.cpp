@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/terrain.h"
 #include "engine/render/render.h"
+#include "engine/ui/action_button.h"
 #include "engine/ui/ui.h"
 
 namespace bv {
@@ -21,6 +22,7 @@ void registerEngineClasses() {
     r.add<Button>();
     r.add<Toggle>();
     r.add<EventTrigger>();
+    r.add<ActionButton>();
     r.add<AudioSource>();
     r.add<Animation>();
     r.add<Animator>();

@@ -136,6 +136,7 @@ void Engine::replaceScene(std::unique_ptr<Scene> scene) {
     for (auto& r : routines_) r->alive = false;
     routines_.clear();
     uiEvents_.clear();
+    pointers_.forget();
     if (physics_) physics_->sceneChanged(nullptr);
     scene_.reset();
     request_ = {};
@@ -183,6 +184,7 @@ void Engine::dispatchUi() {
         if (!target) continue;
         switch (type) {
             case UiEventType::Click: ui::click(*target); break;
+            case UiEventType::Tap: ui::tap(*target); break;
             case UiEventType::PointerDown: ui::pointer(*target, true); break;
             case UiEventType::PointerUp: ui::pointer(*target, false); break;
             case UiEventType::ToggleOn: ui::toggle(*target, true); break;

@@ -15,6 +15,7 @@
 #include "engine/core/scheduler.h"
 #include "engine/input/input.h"
 #include "engine/math/random.h"
+#include "engine/ui/ui_pointers.h"
 
 namespace bv {
 
@@ -98,8 +99,13 @@ public:
     PrefsStore* prefs() const { return prefs_; }
 
     // --- UI events from a front end, dispatched in the input phase ---
-    enum class UiEventType { Click, PointerDown, PointerUp, ToggleOn, ToggleOff };
+    // Click runs a button; Tap, what a pointer released over its widget does, runs a button or
+    // flips a toggle.
+    enum class UiEventType { Click, Tap, PointerDown, PointerUp, ToggleOn, ToggleOff };
     void queueUi(UiEventType type, GameObject* target);
+    // The pointers over the canvas, and the window size the canvas is laid out for.
+    UiPointers& pointers() { return pointers_; }
+    const UiPointers& pointers() const { return pointers_; }
 
 private:
     struct Request {
@@ -127,6 +133,7 @@ private:
     std::unique_ptr<PhysicsSystem> physics_;
     PrefsStore* prefs_ = nullptr;
     std::vector<std::pair<UiEventType, Ref<GameObject>>> uiEvents_;
+    UiPointers pointers_{*this};
     Engine* previous_ = nullptr;
 };
 

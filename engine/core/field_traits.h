@@ -3,6 +3,7 @@
 // error text naming what was expected, or an empty string.
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -125,6 +126,34 @@ struct FieldTraits<std::string> : FieldTraitsBase<std::string> {
         return {};
     }
     static std::string text(const std::string& v) { return v; }
+};
+
+// An enum written by its name in scene files. The enum's header specialises EnumNames with a
+// type name and the names in value order.
+template <class E>
+struct EnumNames;
+
+template <class V>
+struct FieldTraits<V, std::enable_if_t<std::is_enum_v<V>>> : FieldTraitsBase<V> {
+    static const char* typeName() { return EnumNames<V>::typeName; }
+    static std::string read(const nlohmann::json& j, V& v, SceneResolver&) {
+        const auto& names = EnumNames<V>::names;
+        if (j.is_string())
+            for (size_t i = 0; i < std::size(names); ++i)
+                if (names[i] == j.get<std::string>()) {
+                    v = static_cast<V>(i);
+                    return {};
+                }
+        std::string list;
+        for (size_t i = 0; i < std::size(names); ++i)
+            list += fmt::format("{}\"{}\"", i == 0 ? "" : i + 1 == std::size(names) ? " or " : ", ",
+                                names[i]);
+        return "expected " + list;
+    }
+    static std::string text(V v) {
+        const auto i = static_cast<size_t>(v);
+        return i < std::size(EnumNames<V>::names) ? std::string(EnumNames<V>::names[i]) : "?";
+    }
 };
 
 namespace detail {

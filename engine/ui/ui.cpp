@@ -5,13 +5,22 @@
 namespace bv {
 
 void Text::bind(Binding<Text>& b) {
-    b.field("text", &Text::text).field("fontSize", &Text::fontSize).field("color", &Text::color);
+    b.field("text", &Text::text)
+        .field("fontSize", &Text::fontSize)
+        .field("color", &Text::color)
+        .field("alignment", &Text::alignment);
 }
 void Image::bind(Binding<Image>& b) {
-    b.field("color", &Image::color).field("sprite", &Image::sprite);
+    b.field("color", &Image::color)
+        .field("sprite", &Image::sprite)
+        .field("raycastTarget", &Image::raycastTarget);
 }
 void RectTransform::bind(Binding<RectTransform>& b) {
-    b.field("center", &RectTransform::center).field("size", &RectTransform::size);
+    b.field("center", &RectTransform::center)
+        .field("size", &RectTransform::size)
+        .field("anchor", &RectTransform::anchor)
+        .field("pivot", &RectTransform::pivot)
+        .field("order", &RectTransform::order);
 }
 void Button::bind(Binding<Button>& b) {
     b.field("onClick", &Button::onClick).field("interactable", &Button::interactable);
@@ -39,6 +48,12 @@ bool click(GameObject& object) {
     if (!button || !button->running() || !button->interactable) return false;
     runAll(button->onClick);
     return true;
+}
+
+bool tap(GameObject& object) {
+    if (object.getComponent<Button>()) return click(object);
+    auto* t = object.getComponent<Toggle>();
+    return t && toggle(object, !t->isOn);
 }
 
 bool toggle(GameObject& object, bool on) {

@@ -13,6 +13,19 @@ namespace bv {
 
 class GameObject;
 
+// Where a widget holds on when the window is not 1280 x 720: the point of the window its offset
+// is kept from (a corner, the middle of an edge, or the centre), or the whole window (stretch: a
+// backdrop, which scales with each side of the window on its own).
+enum class Anchor { Center, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight, Stretch };
+template <>
+struct EnumNames<Anchor> {
+    static constexpr const char* typeName = "anchor";
+    static constexpr std::string_view names[] = {"center",   "top",       "bottom",
+                                                 "left",     "right",     "top-left",
+                                                 "top-right", "bottom-left", "bottom-right",
+                                                 "stretch"};
+};
+
 class Text : public Component {
 public:
     static constexpr const char* kClassName = "Text";
@@ -20,6 +33,7 @@ public:
     std::string text;
     float fontSize = 32;
     Color color{1, 1, 1, 1};
+    Anchor alignment = Anchor::Center;  // where the text sits in its rectangle
 };
 
 class Image : public Component {
@@ -27,17 +41,26 @@ public:
     static constexpr const char* kClassName = "Image";
     static void bind(Binding<Image>& b);
     Color color{1, 1, 1, 1};
-    std::string sprite;
+    std::string sprite;  // an icon drawn over the colour: "arrow-left", "gear", "lock", ...
+    // The image takes pointer presses (and so hides what lies under it from them); off for a
+    // badge drawn over a button.
+    bool raycastTarget = true;
 };
 
-// A rectangle of the screen canvas, in pixels of a 1280 x 720 reference screen, anchored by its
-// centre; the desktop front end draws and hit-tests by it.
+// A rectangle of the screen canvas, in pixels of a 1280 x 720 reference screen (x right, y down),
+// given by its centre. The canvas (engine/ui/canvas.h) scales it to the window and keeps it at
+// its anchor; the object's scale scales it about its pivot (0 0 the top-left corner, 0.5 0.5 the
+// centre, 0 0.5 the middle of the left edge: a bar that fills from the left). Widgets draw in
+// scene order, a higher `order` above a lower one.
 class RectTransform : public Component {
 public:
     static constexpr const char* kClassName = "RectTransform";
     static void bind(Binding<RectTransform>& b);
     Vec2 center{640, 360};
     Vec2 size{100, 100};
+    Anchor anchor = Anchor::Center;
+    Vec2 pivot{0.5f, 0.5f};
+    int order = 0;
 };
 
 class Button : public Component {
@@ -69,6 +92,8 @@ namespace ui {
 // Clicks the button on `object`: its bound operations run in order. False when there is no
 // running, interactable button there.
 bool click(GameObject& object);
+// What a pointer released over `object` does: clicks its button, else flips its toggle.
+bool tap(GameObject& object);
 // Sets the toggle on `object` and runs its value-change operations when the value changed.
 bool toggle(GameObject& object, bool on);
 // A pointer event on `object`: its event triggers and components' pointer handlers run.

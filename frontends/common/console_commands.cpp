@@ -182,6 +182,7 @@ constexpr Command kCommands[] = {
     {"active", activeCommand}, {"enter", enterCommand},     {"leave", leaveCommand},
     {"ready", readyCommand},   {"expect", expectCommand},   {"log", logCommand},
     {"ads", adsCommand},       {"dump", dumpCommand},       {"autopilot", autopilotCommand},
+    {"window", windowCommand}, {"touch", touchCommand},     {"tap", tapCommand},
 };
 
 }  // namespace

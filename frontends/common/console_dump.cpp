@@ -10,6 +10,7 @@
 #include "engine/ui/ui.h"
 #include "frontends/common/console_session.h"
 #include "frontends/common/target_resolver.h"
+#include "frontends/common/ui_listing.h"
 
 namespace bv {
 namespace {
@@ -71,7 +72,7 @@ void dumpLog(ConsoleSession& s) {
 }  // namespace
 
 void dumpCommand(ConsoleSession& s, Args args) {
-    static constexpr std::string_view usage = "dump keys|scene|log|ads, or dump fields TARGET";
+    static constexpr std::string_view usage = "dump keys|scene|ui|log|ads, or dump fields TARGET";
     if (args.empty()) throw CommandError(fmt::format("usage: {}", usage));
     const std::string& what = args[0];
     requireArgs(args, 1, what == "fields" ? 2 : 1, usage);
@@ -80,6 +81,8 @@ void dumpCommand(ConsoleSession& s, Args args) {
         dumpKeys(s);
     else if (what == "scene")
         dumpScene(s);
+    else if (what == "ui")
+        fmt::print(s.out(), "{}", uiListing(s.scene(), s.engine().pointers().layout()));
     else if (what == "log")
         dumpLog(s);
     else if (what == "ads")

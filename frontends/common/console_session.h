@@ -85,6 +85,9 @@ void expectCommand(ConsoleSession& session, Args args);  // console_expect.cpp
 void dumpCommand(ConsoleSession& session, Args args);    // console_dump.cpp
 void readyCommand(ConsoleSession& session, Args args);   // console_ads.cpp
 void autopilotCommand(ConsoleSession& session, Args args);  // console_autopilot.cpp
+void windowCommand(ConsoleSession& session, Args args);     // console_canvas.cpp
+void touchCommand(ConsoleSession& session, Args args);      // console_canvas.cpp
+void tapCommand(ConsoleSession& session, Args args);        // console_canvas.cpp
 void expectAds(ConsoleSession& session, Args args);
 void clearAds();
 void dumpAds(ConsoleSession& session);

@@ -58,7 +58,13 @@ void missioncomplete::start() {
 
 void missioncomplete::update() {
     if (showing(faileddialogs) || showing(completedialogs)) return;
-    if (!engine().input().keyDown("Escape")) return;
+    const Input& input = engine().input();
+    // A window that loses the focus pauses a running level as Back does, but never resumes it.
+    if (input.focusLost() && !showing(pausedialogs)) {
+        pause();
+        return;
+    }
+    if (!input.actionDown(Action::Back)) return;
     if (!showing(pausedialogs))
         pause();
     else

@@ -5,6 +5,7 @@
 #include "game/level/look_at_behaviour.h"
 #include "game/level/missioncomplete.h"
 #include "platform/vehicle_controller.h"
+#include "platform/vehicle_widgets.h"
 
 namespace bv {
 
@@ -15,6 +16,8 @@ void registerLevelClasses() {
     r.add<LookAtBehaviour>();
     r.add<loadingbar>();
     r.add<VehicleController>();  // the truck of the gameplay scene
+    r.add<VehicleButton>();      // its pedals and arrows
+    r.add<VehicleWheel>();       // its steering wheel
 }
 
 }  // namespace bv

@@ -14,7 +14,7 @@ void blueanimator::start() { enableClipPlayer(*this, Bluetruck, "Bluetruck", fal
 void blueanimator::update() {
     if (scene().name() != "store") return;
     Log::debug("native ad hide");
-    if (engine().input().keyDown("Escape")) engine().requestScene("levelselection");
+    if (engine().input().actionDown(Action::Back)) engine().requestScene("levelselection");
 }
 
 }  // namespace bv

@@ -63,7 +63,7 @@ void levelselection::start() {
 }
 
 void levelselection::update() {
-    if (scene().name() == "levelselection" && engine().input().keyDown("Escape"))
+    if (scene().name() == "levelselection" && engine().input().actionDown(Action::Back))
         engine().requestScene("Mainmenu");
 }
 

@@ -62,7 +62,7 @@ void MainMenuScript::start() {
 }
 
 void MainMenuScript::update() {
-    if (scene().name() != "Mainmenu" || !engine().input().keyDown("Escape")) return;
+    if (scene().name() != "Mainmenu" || !engine().input().actionDown(Action::Back)) return;
     if (shown(settingpanel, "settingpanel"))
         noquit();
     else if (shown(quitdialog, "quitdialog"))

@@ -36,7 +36,7 @@ void StoreControl::start() {
 }
 
 void StoreControl::update() {
-    if (scene().name() == "store" && engine().input().keyDown("Escape")) Backbtn();
+    if (scene().name() == "store" && engine().input().actionDown(Action::Back)) Backbtn();
 }
 
 void StoreControl::Turnoff() {
