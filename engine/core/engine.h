@@ -15,6 +15,7 @@
 #include "engine/core/scheduler.h"
 #include "engine/input/input.h"
 #include "engine/math/random.h"
+#include "engine/scene/build_list.h"
 #include "engine/ui/ui_pointers.h"
 
 namespace bv {
@@ -26,15 +27,6 @@ class PhysicsSystem;
 class PrefsStore;
 class Scene;
 struct RoutineState;
-
-// The scenes of the game by position; scenes/build.json.
-struct BuildList {
-    std::filesystem::path directory;  // where "<name>.json" files live
-    std::vector<std::string> scenes;
-    int indexOf(std::string_view name) const;
-    // Reads build.json from `directory`; error set on failure.
-    static bool load(const std::filesystem::path& directory, BuildList& out, std::string& error);
-};
 
 class Engine {
 public:

@@ -12,10 +12,6 @@ namespace bv {
 
 class Scene;
 
-// Whether `name` names a file inside its folder (a scene of build.json, a prefab): not empty, no
-// '/', no "..", no NUL.
-bool isPlainName(std::string_view name);
-
 // Reads `file`; prefabs come from the "prefabs" folder beside it.
 std::unique_ptr<Scene> readSceneFile(const std::filesystem::path& file, const std::string& name,
                                      int buildIndex, std::string& error);

@@ -1,0 +1,12 @@
+#pragma once
+// The fault that stops a scene load: thrown by the JSON text reader, the prefab cache and the
+// scene builder, and turned into the load's one error line by readSceneText.
+#include <string>
+
+namespace bv {
+
+struct SceneLoadError {
+    std::string message;
+};
+
+}  // namespace bv
