@@ -1,8 +1,10 @@
-// binrovia: the game's command line. Parses the options, sets the engine up (classes, settings,
-// progress store, build list, start scene) and runs the headless front end: console scripts with
-// --exec, else frames until the game quits or --frames have run.
+// binrovia: the game's command line. Parses the options, opens the window (or, with --headless,
+// none), sets the engine up (classes, settings, progress store, build list, start scene) and runs
+// the front end: console scripts with --exec, autoplay, else frames until the game quits, the
+// window closes or --frames have run.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <charconv>
 #include <csignal>
 #include <cstdint>
@@ -27,6 +29,7 @@
 #include "frontends/common/console.h"
 #include "frontends/common/console_probe.h"
 #include "frontends/common/trace.h"
+#include "frontends/desktop/desktop_front_end.h"
 #include "frontends/headless/frame_loop.h"
 #include "frontends/headless/headless_front_end.h"
 #include "game/game_classes.h"
@@ -51,6 +54,9 @@ struct Options {
     std::optional<fs::path> settingsFile;
     bool trace = false;
     std::optional<int> autoplay;
+    bool fpsGiven = false;
+    std::optional<fs::path> screenshot;
+    bool frameStats = false;
 };
 
 // A whole number from `min` to `max`, with a message a person reads at once.
@@ -77,7 +83,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
         "scripts (--exec) and reports their expectations.",
         "binrovia"};
     app.set_version_flag("--version", fmt::format("binrovia {}", BINROVIA_VERSION));
-    app.add_flag("--headless", o.headless, "Run without a window (the only front end built yet)");
+    auto* headless = app.add_flag("--headless", o.headless,
+                                  "Run without a window: no display needed, frames of 1/fps s");
     auto* dataDir =
         app.add_option("--data-dir", o.dataDir,
                        "Folder of the progress store (default: $XDG_DATA_HOME/binrovia, else "
@@ -86,9 +93,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
     app.add_option("--seed", o.seed, "Seed of the game's random numbers (default 1)")
         ->type_name("N")
         ->check(wholeNumber<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()));
-    app.add_option("--fps", o.fps, "Frames per second: each frame advances 1/N s (default 60)")
-        ->type_name("N")
-        ->check(wholeNumber(1, 1000));
+    auto* fps = app.add_option("--fps", o.fps,
+                               "Frames per second: each frame advances 1/N s (default 60; in the "
+                               "window, without it, frames are as long as they take)")
+                    ->type_name("N")
+                    ->check(wholeNumber(1, 1000));
     auto* frames = app.add_option("--frames", o.frames, "Stop after N frames")
                        ->type_name("N")
                        ->check(wholeNumber(0LL, std::numeric_limits<long long>::max()));
@@ -115,6 +124,14 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
     app.add_option("--settings", o.settingsFile, "Settings file (JSON) to use")->type_name("FILE");
     app.add_flag("--trace", o.trace,
                  "Print each scene change, delayed call and key stored, with frame and game clock");
+    app.add_option("--screenshot", o.screenshot,
+                   "Save the window's picture as the PNG FILE after --frames N and exit")
+        ->type_name("FILE")
+        ->needs(frames)
+        ->excludes(headless);
+    app.add_flag("--frame-stats", o.frameStats,
+                 "At exit, print the median, p99 and max frame time and the draw calls per frame")
+        ->excludes(headless);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -124,6 +141,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
         Log::error(fmt::format("binrovia: {} (see binrovia --help)", what));
         return 2;
     }
+    o.fpsGiven = fps->count() > 0;
     return std::nullopt;
 }
 
@@ -192,7 +210,8 @@ void onSignal(int) {
 
 // One game on one engine: the start scene, then the scripts or the frame loop. Returns the exit
 // status.
-int runGame(const Options& options, const std::vector<ConsoleScript>& scripts, PrefsStore& store) {
+int runGame(const Options& options, const std::vector<ConsoleScript>& scripts, PrefsStore& store,
+            FrontEnd& frontEnd) {
     Engine engine;
     engine.setPrefs(&store);
     engine.random().seed(options.seed);
@@ -201,24 +220,63 @@ int runGame(const Options& options, const std::vector<ConsoleScript>& scripts, P
     if (!loadStart(engine, scenesFolder(options, scripts), options.scene)) return 2;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    auto stop = [] { return gSignalled.load() || Application::quitRequested(); };
-    HeadlessFrontEnd frontEnd(options.fps);
+    auto stop = [&frontEnd] {
+        return gSignalled.load() || Application::quitRequested() || frontEnd.closed();
+    };
     if (!scripts.empty()) return Console(engine, frontEnd, options.fps, stop).run(scripts);
     if (options.autoplay)
         return runAutoplay(engine, {*options.autoplay, &frontEnd, options.fps, stdout, stop});
-    runFrameLoop(engine, frontEnd, options.fps, options.frames, stop);
+    if (options.headless) {
+        runFrameLoop(engine, frontEnd, options.fps, options.frames, stop);
+        return 0;
+    }
+    // The window paces itself to the display, so its loop only counts.
+    for (long long n = 0; !options.frames || n < *options.frames;) {
+        stepFrame(engine, frontEnd);
+        ++n;
+        if (stop()) break;
+    }
+    if (options.screenshot) {
+        std::string error;
+        if (!frontEnd.saveScreenshot(*options.screenshot, error)) {
+            Log::error(fmt::format("binrovia: {}", error));
+            return 1;
+        }
+    }
     return 0;
+}
+
+// The window, when there is to be one: frames measured on the wall clock, or of 1/fps s for
+// scripts, autoplay and an explicit --fps, so that those play as they do headless. Scripts run
+// as fast as their frames go; everything else is paced to the display.
+std::unique_ptr<DesktopFrontEnd> openWindow(const Options& o,
+                                            std::chrono::steady_clock::time_point start) {
+    DesktopOptions desktop;
+    desktop.processStart = start;
+    if (!o.scripts.empty() || o.autoplay || o.fpsGiven)
+        desktop.fixedDelta = 1.0f / static_cast<float>(o.fps);
+    desktop.paced = o.scripts.empty() && !o.screenshot;
+    std::string error;
+    auto window = DesktopFrontEnd::open(desktop, error);
+    if (!window)
+        Log::error(fmt::format("binrovia: {}; to play without a window: binrovia --headless "
+                               "--autoplay 1 --data-dir DIR",
+                               error));
+    return window;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto start = std::chrono::steady_clock::now();
     Options options;
     if (auto status = parseCommandLine(argc, argv, options)) return *status;
     std::vector<ConsoleScript> scripts;
     if (!readScripts(options.scripts, scripts)) return 2;
-    // The desktop front end starts here once frontends/desktop exists; until then every run is
-    // headless, with or without --headless.
+    std::unique_ptr<DesktopFrontEnd> window;
+    if (!options.headless && !(window = openWindow(options, start))) return 2;
+    HeadlessFrontEnd headless(options.fps);
+    FrontEnd& frontEnd = window ? static_cast<FrontEnd&>(*window) : headless;
 
     registerEngineClasses();
     registerGameClasses();
@@ -228,8 +286,9 @@ int main(int argc, char** argv) {
     auto store = PrefsStore::open(options.dataDir ? *options.dataDir / "prefs.sqlite3"
                                                   : PrefsStore::defaultFile());
     PreferencesStore::use(store.get());
-    int status = runGame(options, scripts, *store);
+    int status = runGame(options, scripts, *store, frontEnd);
     store->flush();
     PreferencesStore::use(nullptr);
+    if (window && options.frameStats) window->stats().print(stdout);
     return status;
 }

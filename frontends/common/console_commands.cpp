@@ -1,5 +1,6 @@
 // The console's command table: what each line does to the game, between frames.
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include <fmt/format.h>
@@ -13,6 +14,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
 #include "frontends/common/console_session.h"
+#include "frontends/common/front_end.h"
 #include "frontends/common/target_resolver.h"
 
 namespace bv {
@@ -164,6 +166,15 @@ void logCommand(ConsoleSession&, Args args) {
     Log::clear();
 }
 
+// The window's picture as a PNG. A front end without a window says so and the script goes on,
+// so that one script serves the window and the headless runs.
+void screenshotCommand(ConsoleSession& s, Args args) {
+    requireArgs(args, 1, 1, "screenshot FILE");
+    std::string error;
+    if (!s.frontEnd().saveScreenshot(args[0], error))
+        std::fprintf(s.out(), "%s: screenshot: %s\n", s.where().c_str(), error.c_str());
+}
+
 void adsCommand(ConsoleSession&, Args args) {
     requireArgs(args, 1, 1, "ads clear");
     if (args[0] != "clear") throw CommandError("usage: ads clear");
@@ -183,6 +194,7 @@ constexpr Command kCommands[] = {
     {"ready", readyCommand},   {"expect", expectCommand},   {"log", logCommand},
     {"ads", adsCommand},       {"dump", dumpCommand},       {"autopilot", autopilotCommand},
     {"window", windowCommand}, {"touch", touchCommand},     {"tap", tapCommand},
+    {"screenshot", screenshotCommand},
 };
 
 }  // namespace

@@ -30,6 +30,7 @@ class ConsoleSession {
     ~ConsoleSession();
 
     Engine& engine() const { return engine_; }
+    FrontEnd& frontEnd() const { return frontEnd_; }
     // The loaded scene; a line that needs one fails when there is none.
     Scene& scene() const;
     // The progress store the engine commits; a line that needs one fails when there is none.

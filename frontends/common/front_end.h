@@ -4,6 +4,9 @@
 // the toasts, the desktop one polls a window, draws, plays the frame's sounds and measures time.
 // Every way of running the game (the plain loop, console scripts, autoplay) steps frames through
 // stepFrame(), so all of them see the same frame.
+#include <filesystem>
+#include <string>
+
 namespace bv {
 
 class Engine;
@@ -25,6 +28,12 @@ class FrontEnd {
     virtual void present(Engine& engine) = 0;
     // True once the player closed the window; never for the headless front end.
     virtual bool closed() const { return false; }
+    // Writes the frame last shown as a PNG; false with `error` set when there is nothing to take
+    // a picture of (the headless front end draws nothing).
+    virtual bool saveScreenshot(const std::filesystem::path& file, std::string& error) {
+        error = "no window to take a screenshot of (" + file.string() + " not written)";
+        return false;
+    }
 };
 
 // One frame, as every front end runs it: its input, Engine::frame, the frame shown.

@@ -1,0 +1,209 @@
+#include "frontends/desktop/desktop_front_end.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include <epoxy/gl.h>
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "frontends/desktop/desktop_layer.h"
+#include "frontends/desktop/screenshot.h"
+#include "platform/toast_board.h"
+
+namespace bv {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The display's frame period; 60 Hz when SDL cannot tell (a virtual display).
+Clock::duration displayPeriod(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    int hz = 60;
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::open(const DesktopOptions& options,
+                                                       std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = fmt::format("no display to open a window on ({})", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // A screenshot reads the window's own pixels, so the window keeps no alpha of its own.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+
+    std::unique_ptr<DesktopFrontEnd> fe(new DesktopFrontEnd(options));
+    fe->window_ = SDL_CreateWindow("Binrovia", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
+                                       SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!fe->window_) {
+        error = fmt::format("cannot open a window ({})", SDL_GetError());
+        return nullptr;
+    }
+    fe->context_ = SDL_GL_CreateContext(fe->window_);
+    if (!fe->context_) {
+        error = fmt::format("cannot make an OpenGL 3.3 core context ({})", SDL_GetError());
+        return nullptr;
+    }
+    fe->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    fe->updateDrawableSize();
+    fe->makeLayers();
+    return fe;
+}
+
+DesktopFrontEnd::DesktopFrontEnd(const DesktopOptions& options) : options_(options) {}
+
+DesktopFrontEnd::~DesktopFrontEnd() {
+    // Layers own GL objects: they go while the context is still there.
+    layers_.clear();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void DesktopFrontEnd::makeLayers() {
+    for (auto& entry : registeredDesktopLayers())
+        if (auto layer = entry.make(*this)) layers_.push_back(std::move(layer));
+}
+
+void DesktopFrontEnd::updateDrawableSize() {
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+}
+
+int DesktopFrontEnd::windowWidth() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w;
+}
+
+int DesktopFrontEnd::windowHeight() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return h;
+}
+
+void DesktopFrontEnd::toggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    updateDrawableSize();
+}
+
+void DesktopFrontEnd::pollInput(Engine& engine) {
+    frameStart_ = Clock::now();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) closed_ = true;
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+             event.window.event == SDL_WINDOWEVENT_RESIZED))
+            updateDrawableSize();
+        if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+            if (event.key.keysym.sym == SDLK_F11) {
+                toggleFullscreen();
+                continue;
+            }
+            if (event.key.keysym.sym == SDLK_F12) {
+                screenshotWanted_ = true;
+                continue;
+            }
+        }
+        // From the top layer down, until one takes the event.
+        for (auto it = layers_.rbegin(); it != layers_.rend(); ++it)
+            if ((*it)->handleEvent(event, engine)) break;
+    }
+    for (auto& layer : layers_) layer->beforeFrame(engine);
+}
+
+float DesktopFrontEnd::frameDelta() {
+    if (options_.fixedDelta) return *options_.fixedDelta;
+    const auto now = Clock::now();
+    // The first frame has no previous one to measure from: one display period.
+    float delta = lastFrame_ == Clock::time_point{}
+                      ? 1.0f / 60.0f
+                      : std::chrono::duration<float>(now - lastFrame_).count();
+    lastFrame_ = now;
+    return std::min(delta, kMaxFrameDelta);
+}
+
+int DesktopFrontEnd::drawLayers(Engine& engine) {
+    int drawCalls = 0;
+    DrawTarget target{drawableWidth_, drawableHeight_, [&drawCalls](int n) { drawCalls += n; }};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableWidth_, drawableHeight_);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    for (auto& layer : layers_) layer->draw(engine, target);
+    return drawCalls;
+}
+
+void DesktopFrontEnd::present(Engine& engine) {
+    lastEngine_ = &engine;
+    // Toasts have no overlay of their own yet: they go to stdout as the headless ones do.
+    for (const Toast& toast : ToastBoard::take()) std::printf("toast: %s\n", toast.text.c_str());
+    const int drawCalls = drawLayers(engine);
+    if (screenshotWanted_) {
+        screenshotWanted_ = false;
+        const auto folder = screenshotFolder();
+        std::string error;
+        if (folder.empty())
+            Log::error("screenshot: no pictures folder (HOME is not set)");
+        else if (auto file = newScreenshotFile(folder);
+                 writeFramebufferPng(drawableWidth_, drawableHeight_, file, error))
+            std::printf("screenshot: %s\n", file.string().c_str());
+        else
+            Log::error(error);
+    }
+    SDL_GL_SwapWindow(window_);
+    const auto done = Clock::now();
+    stats_.setFirstFrame(millisecondsBetween(options_.processStart, done));
+    stats_.addFrame(millisecondsBetween(frameStart_, done), drawCalls);
+    pace();
+}
+
+// With vsync the swap waited for the display already; without it (or where the driver accepts
+// the swap interval but does not wait, as a virtual display does) frames are due one display
+// period apart on the wall clock.
+void DesktopFrontEnd::pace() {
+    if (!options_.paced) return;
+    const auto period = displayPeriod(window_);
+    const auto now = Clock::now();
+    const bool swapWaited = vsync_ && lastPresent_ != Clock::time_point{} &&
+                            now - lastPresent_ >= period * 3 / 4;
+    lastPresent_ = now;
+    if (swapWaited) {
+        nextDue_ = {};
+        return;
+    }
+    if (nextDue_ == Clock::time_point{} || now > nextDue_ + period) nextDue_ = now;
+    nextDue_ += period;
+    // A swap that waited for the display ends close to the due time; the sleep is then short.
+    std::this_thread::sleep_until(nextDue_ - std::chrono::milliseconds(1));
+}
+
+bool DesktopFrontEnd::saveScreenshot(const std::filesystem::path& file, std::string& error) {
+    if (!lastEngine_) {
+        error = fmt::format("cannot save {}: no frame was drawn yet", file.string());
+        return false;
+    }
+    drawLayers(*lastEngine_);
+    return writeFramebufferPng(drawableWidth_, drawableHeight_, file, error);
+}
+
+}  // namespace bv
