@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace bv {
@@ -69,6 +70,8 @@ public:
         float value;  // what the key adds to the axis while held: -1 left, 1 otherwise
     };
     const std::vector<KeyBinding>& bindings() const { return bindings_; }
+    // The player's own keys (the desktop preferences) in place of the defaults.
+    void setBindings(std::vector<KeyBinding> bindings) { bindings_ = std::move(bindings); }
 
 private:
     static size_t index(Action a) { return static_cast<size_t>(a); }

@@ -58,6 +58,10 @@ class DesktopFrontEnd final : public FrontEnd {
     bool vsync() const { return vsync_; }
     void toggleFullscreen();
     const FrameStats& stats() const { return stats_; }
+    const DesktopOptions& options() const { return options_; }
+    // A person's session: frames measured and paced (no script, autoplay, fixed --fps or
+    // screenshot run), the one that the desktop preferences shape.
+    bool interactive() const { return options_.paced && !options_.fixedDelta; }
 
   private:
     explicit DesktopFrontEnd(const DesktopOptions& options);

@@ -1,0 +1,44 @@
+#pragma once
+// The sounds the game's state makes beyond its own audio sources, as a player expects a driving
+// game to sound: the truck's engine note (rising with speed and with the bins on board), the
+// pickup and dump machinery when the pickup button is pressed, the countdown's last ten seconds,
+// and the win and fail jingles when their dialogs open. It watches the running scene once per
+// frame and hands the mixer what changed; it changes nothing in the game.
+#include "engine/core/ref.h"
+
+namespace bv {
+
+class Engine;
+class GameObject;
+class LevelManager;
+class Mixer;
+class Scene;
+
+class GameSounds {
+  public:
+    // After a frame: the engine note, and a cue for each change since the last frame. Returns
+    // true when the pickup or dump cue was handed to the mixer in this call.
+    bool update(Engine& engine, Mixer& mixer);
+    // Bins picked up since the last dump (the note's load).
+    int load() const { return load_; }
+
+    // Seconds of the countdown that tick, and those that tick higher.
+    static constexpr int kTickFrom = 10;
+    static constexpr int kHighTickFrom = 3;
+
+  private:
+    void sceneChanged(Scene& scene);
+
+    // The scene watched; a new scene may take the old one's address, so its first root's
+    // handle, empty once that scene is gone, tells them apart.
+    const Scene* scene_ = nullptr;
+    Ref<GameObject> sceneRoot_;
+    Ref<LevelManager> manager_;
+    Ref<GameObject> winDialog_, failDialog_;
+    bool winShown_ = false, failShown_ = false;
+    bool pickupRequested_ = false;
+    int lastSecond_ = 0;
+    int load_ = 0;
+};
+
+}  // namespace bv
