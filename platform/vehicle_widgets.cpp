@@ -111,4 +111,15 @@ void VehicleWheel::update() {
     }
 }
 
+void VehicleSteeringWidgets::bind(Binding<VehicleSteeringWidgets>& b) {
+    b.field("arrows", &VehicleSteeringWidgets::arrows).field("wheel", &VehicleSteeringWidgets::wheel);
+}
+
+void VehicleSteeringWidgets::update() {
+    const VehicleController* truck = VehicleController::current();
+    const bool wheelMode = truck && truck->steeringWheelControl;
+    if (GameObject* a = arrows.get(); a && a->activeSelf() == wheelMode) a->setActive(!wheelMode);
+    if (GameObject* w = wheel.get(); w && w->activeSelf() != wheelMode) w->setActive(wheelMode);
+}
+
 }  // namespace bv

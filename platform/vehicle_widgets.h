@@ -7,6 +7,7 @@
 #include "engine/core/binding.h"
 #include "engine/core/component.h"
 #include "engine/core/field_traits.h"
+#include "engine/core/ref.h"
 
 namespace bv {
 
@@ -60,6 +61,18 @@ private:
     float grabAngle_ = 0;  // the pointer's angle when it took hold
     float grabTurn_ = 0;   // the wheel's angle then
     float turn_ = 0;       // the wheel's angle now, -1 .. 1 of full lock
+};
+
+// Shows the steering widgets of the truck's live mode: `arrows` while it steers by the arrow
+// buttons, `wheel` while it steers by the on-screen wheel.
+class VehicleSteeringWidgets : public Component {
+public:
+    static constexpr const char* kClassName = "VehicleSteeringWidgets";
+    static void bind(Binding<VehicleSteeringWidgets>& b);
+    void update() override;
+
+    Ref<GameObject> arrows;
+    Ref<GameObject> wheel;
 };
 
 }  // namespace bv

@@ -18,6 +18,7 @@ void registerLevelClasses() {
     r.add<VehicleController>();  // the truck of the gameplay scene
     r.add<VehicleButton>();      // its pedals and arrows
     r.add<VehicleWheel>();       // its steering wheel
+    r.add<VehicleSteeringWidgets>();
 }
 
 }  // namespace bv
