@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <charconv>
+#include <cstdio>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -57,6 +58,7 @@ struct Options {
     bool fpsGiven = false;
     std::optional<fs::path> screenshot;
     bool frameStats = false;
+    int windowWidth = 1280, windowHeight = 720;
 };
 
 // A whole number from `min` to `max`, with a message a person reads at once.
@@ -131,6 +133,21 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
         ->excludes(headless);
     app.add_flag("--frame-stats", o.frameStats,
                  "At exit, print the median, p99 and max frame time and the draw calls per frame")
+        ->excludes(headless);
+    app.add_option_function<std::string>(
+           "--window-size",
+           [&o](const std::string& size) {
+               int w = 0, h = 0;
+               char x = 0, rest = 0;
+               if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' ||
+                   w < 320 || h < 240 || w > 7680 || h > 4320)
+                   throw CLI::ValidationError("--window-size",
+                                              "expected WIDTHxHEIGHT from 320x240 to 7680x4320, got " + size);
+               o.windowWidth = w;
+               o.windowHeight = h;
+           },
+           "The window's size in pixels (default 1280x720)")
+        ->type_name("WxH")
         ->excludes(headless);
     try {
         app.parse(argc, argv);
@@ -253,6 +270,8 @@ std::unique_ptr<DesktopFrontEnd> openWindow(const Options& o,
                                             std::chrono::steady_clock::time_point start) {
     DesktopOptions desktop;
     desktop.processStart = start;
+    desktop.width = o.windowWidth;
+    desktop.height = o.windowHeight;
     if (!o.scripts.empty() || o.autoplay || o.fpsGiven)
         desktop.fixedDelta = 1.0f / static_cast<float>(o.fps);
     desktop.paced = o.scripts.empty() && !o.screenshot;
