@@ -148,7 +148,7 @@ bool drawIcon(UiBatch& batch, std::string_view name, const ScreenRect& r, float 
         const float a = glm::radians(degrees);
         const bool tall = name.starts_with("pedal");
         // Pedals fill their tall rectangle; every other icon keeps square.
-        const float half = tall ? std::min(r.w / 1.5f, r.h) / 2 : std::min(r.w, r.h) / 2;
+        const float half = tall ? std::min(r.w / 1.5f, r.h / 1.9f) : std::min(r.w, r.h) / 2;
         icon.draw(Pen{batch, r.center(), half, std::cos(a), std::sin(a), color});
         return true;
     }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/core/binding.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -70,6 +71,13 @@ Color scaled(Color c, float k) {
 }
 Color lighter(Color c, float t) {
     return Color{c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
+}
+
+bool takesPointerHandlers(const GameObject& o) {
+    for (auto& c : o.components())
+        if (c->enabled() && (dynamic_cast<const EventTrigger*>(c.get()) || c->classInfo().has(HookPointer)))
+            return true;
+    return false;
 }
 
 template <class T>
@@ -188,7 +196,9 @@ void UiLayer::draw(Engine& engine, const DrawTarget& target) {
         const ScreenRect& r = w.screen;
         const auto* button = running<Button>(o);
         const auto* toggle = running<Toggle>(o);
-        const bool live = (button && button->interactable) || toggle;
+        // Hold widgets (pedals, arrows, the brake) take pointers without being buttons.
+        const bool holds = !button && !toggle && takesPointerHandlers(o);
+        const bool live = (button && button->interactable) || toggle || holds;
         const bool pressed = live && pointers.pressed(o);
         if (const auto* image = running<Image>(o)) {
             Color c = image->color;
