@@ -86,16 +86,15 @@ void gear(const Pen& p) {
 }
 
 void star(const Pen& p) {
+    // Star-shaped about its centre: a fan from there through the ten outline points.
     std::vector<Vec2> pts;
     for (int i = 0; i < 10; ++i) {
         const float a = glm::radians(-90.0f + 36.0f * static_cast<float>(i));
-        const float r = i % 2 == 0 ? 0.95f : 0.4f;
-        pts.push_back(p.at({r * std::cos(a), r * std::sin(a)}));
+        const float r = i % 2 == 0 ? 0.95f : 0.42f;
+        pts.push_back(p.at({r * std::cos(a), r * std::sin(a) + 0.08f}));
     }
-    p.batch.circle(p.at({0, 0}), 0.42f * p.half, p.color);
-    for (int i = 0; i < 10; i += 2)
-        p.batch.triangle(pts[static_cast<size_t>(i)], pts[static_cast<size_t>((i + 1) % 10)],
-                         pts[static_cast<size_t>((i + 9) % 10)], p.color);
+    const Vec2 c = p.at({0, 0.08f});
+    for (size_t i = 0; i < pts.size(); ++i) p.batch.triangle(c, pts[i], pts[(i + 1) % pts.size()], p.color);
 }
 
 void bin(const Pen& p) {
