@@ -69,8 +69,9 @@ void movetowards::Move(int x) {
         arrayindex = 0;
     } else {
         ++arrayindex;
-        // x is positive in every scene; a negative one still lands on a colour number.
-        arraypos = ((arraypos + x) % kColours + kColours) % kColours;
+        // x is positive in every scene; a negative or huge one still lands on a colour number
+        // (reduced first, so that the sum cannot overflow).
+        arraypos = ((arraypos + x % kColours) % kColours + kColours) % kColours;
         recolour();
         hideTruck2();
         Log::debug(std::to_string(arrayindex));

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -99,6 +100,14 @@ TEST_F(Showcase, MovetowardsStepsByXAndTheLastPointBringsNoColour) {
     EXPECT_TRUE(mover.move);
     EXPECT_FALSE(object("/truck2").activeSelf());
     EXPECT_THAT(Log::lines(), ::testing::ElementsAre("0in else", "0truck active"));
+}
+
+TEST_F(Showcase, MovetowardsStepsByTheLargestXWithoutOverflow) {
+    auto& mover = start<movetowards>("movetowards");
+    mover.Move(INT_MAX);  // 2147483647 = 3 mod 4: colour 3
+    EXPECT_EQ(paint(), "bbp");
+    mover.Move(INT_MAX);  // (3 + 3) mod 4 = 2
+    EXPECT_EQ(paint(), "yyp");
 }
 
 TEST_F(Showcase, Movetowards2IgnoresXAndWrapsAfterTheLastMaterial) {
