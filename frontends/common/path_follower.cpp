@@ -31,6 +31,28 @@ float turnAt(Vec3 a, Vec3 b, Vec3 c) {
 
 constexpr float kArcStep = 2;  // metres between the points of a rounded corner
 
+// The most points one side or arc of the path is cut into: a side far longer than any street
+// (a node placed absurdly far away) is sampled sparsely instead of in billions of steps.
+constexpr int kMaxStepsPerPiece = 1000;
+
+// How many steps of about `step` metres a piece of `length` metres takes, 1 to the cap; a length
+// that is not finite takes one.
+int stepsFor(float length, float step) {
+    const float steps = std::ceil(length / step);
+    if (!(steps >= 1)) return 1;  // also NaN
+    return steps >= kMaxStepsPerPiece ? kMaxStepsPerPiece : static_cast<int>(steps);
+}
+
+// No street lies farther out than this (m); a point beyond it, or not finite, is no place to
+// drive to, and a truck beyond it has left the world. It keeps every sum of distances finite.
+constexpr float kWorldLimit = 1e5f;
+
+bool inWorld(Vec3 v) {
+    return std::abs(v.x) <= kWorldLimit && std::abs(v.y) <= kWorldLimit &&
+           std::abs(v.z) <= kWorldLimit;  // false for NaN too
+}
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 }  // namespace
 
 float PathFollower::arcSpeed(float radius) const {
@@ -57,11 +79,12 @@ struct Sample {
     bool right = false;
 };
 
-// The centre line without repeated points and without bends of under 2 degrees.
+// The centre line without repeated points, points out of the world and bends of under 2 degrees.
 std::vector<Vec3> simplify(const std::vector<Vec3>& line) {
     std::vector<Vec3> pts;
     for (Vec3 p : line)
-        if (pts.empty() || glm::length(flat(p - pts.back())) > 0.1f) pts.push_back(ground(p));
+        if (inWorld(p) && (pts.empty() || glm::length(flat(p - pts.back())) > 0.1f))
+            pts.push_back(ground(p));
     for (size_t i = 1; i + 1 < pts.size();) {
         if (turnAt(pts[i - 1], pts[i], pts[i + 1]) < glm::radians(2.0f))
             pts.erase(pts.begin() + static_cast<std::ptrdiff_t>(i));
@@ -83,7 +106,7 @@ std::vector<Sample> roundCorners(const std::vector<Vec3>& pts, float radius, flo
     auto straight = [&](Vec3 a, Vec3 b) {
         const float len = glm::length(flat(b - a));
         const Vec3 dir = direction(a, b);
-        const int n = std::max(1, static_cast<int>(std::ceil(len / step)));
+        const int n = stepsFor(len, step);
         for (int k = 0; k <= n; ++k)
             add(a + (len * static_cast<float>(k) / static_cast<float>(n)) * dir, dir, 0, false);
     };
@@ -103,7 +126,7 @@ std::vector<Sample> roundCorners(const std::vector<Vec3>& pts, float radius, flo
         const bool right = glm::dot(out2, rightOf(in)) > 0;
         const Vec3 centre = enter + r * (right ? rightOf(in) : -rightOf(in));
         const Vec3 spoke = enter - centre;
-        const int n = std::max(1, static_cast<int>(std::ceil(theta * r / step)));
+        const int n = stepsFor(theta * r, step);
         for (int k = 1; k <= n; ++k) {
             // Turning right (left-handed, Y up) takes +Z toward +X: x' = x c + z s, z' = -x s + z
             // c.
@@ -152,6 +175,10 @@ constexpr float kEase = 15;          // metres over which the path eases between
 void PathFollower::setPath(Vec3 from, const std::vector<Vec3>& centreLine, Vec3 to, float lane) {
     points_.clear();
     limit_.clear();
+    along_.clear();
+    progress_ = length_ = 0;
+    segment_ = 0;
+    if (!inWorld(from) || !inWorld(to)) return;  // no path: drive() brakes
     const std::vector<Sample> line =
         roundCorners(simplify(centreLine), limits_.turnRadius, kCentreStep);
     if (line.size() < 2) {
@@ -193,12 +220,13 @@ void PathFollower::setPath(Vec3 from, const std::vector<Vec3>& centreLine, Vec3 
 }
 
 Vec3 PathFollower::pointAt(float s) const {
-    if (s <= 0) return points_.front();
+    if (!(s > 0)) return points_.front();  // also NaN, which no search can place
     if (s >= length_)
         return points_.back() +
                (s - length_) * direction(points_[points_.size() - 2], points_.back());
     size_t i =
         static_cast<size_t>(std::upper_bound(along_.begin(), along_.end(), s) - along_.begin()) - 1;
+    i = std::min(i, along_.size() - 2);
     float t = (s - along_[i]) / (along_[i + 1] - along_[i]);
     return points_[i] + t * (points_[i + 1] - points_[i]);
 }
@@ -244,7 +272,11 @@ float PathFollower::speedLimit() const {
 
 DriveCommand PathFollower::drive(Vec3 position, Vec3 forward, float speed) {
     DriveCommand cmd;
-    if (!hasPath()) {
+    // A truck whose state is not finite (a physics blow-up) or out of the world cannot be placed
+    // on the path: it stands on the brake until it is itself again.
+    const bool sane = inWorld(position) && finite(forward) && std::isfinite(speed) &&
+                      glm::length(flat(forward)) > 1e-6f;
+    if (!hasPath() || !sane) {
         cmd.brake = 1;
         return cmd;
     }
