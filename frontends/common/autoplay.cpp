@@ -26,6 +26,8 @@ struct Visit {
     std::string scene;
     long long frames = 0;
     bool pressed = false;
+    const Scene* at = nullptr;  // which load of the scene
+    bool hadRoot = false;
 };
 
 class AutoplayRun {
@@ -40,7 +42,7 @@ class AutoplayRun {
         while (true) {
             const Scene* scene = engine_.scene();
             if (!scene) return finish(false, "no scene is loaded");
-            if (visit_.scene != scene->name() || sceneRoot_.get() == nullptr) enter(*scene);
+            if (enteredAnew(*scene)) enter(*scene);
             if (auto end = step(*scene)) return *end;
             const double limit =
                 (visit_.scene == "gameplay" ? kLevelSeconds : kMenuSeconds) * options_.fps;
@@ -64,9 +66,19 @@ class AutoplayRun {
         return won ? 0 : 1;
     }
 
+    // Another scene, or the same one loaded again (its first root, which a reload destroys, is
+    // gone). A scene without objects has no root to watch: it is the same visit until another
+    // scene comes, so that its stall counter runs on.
+    bool enteredAnew(const Scene& scene) const {
+        return visit_.scene != scene.name() || visit_.at != &scene ||
+               (visit_.hadRoot && sceneRoot_.get() == nullptr);
+    }
+
     void enter(const Scene& scene) {
         visit_ = Visit{scene.name()};
+        visit_.at = &scene;
         sceneRoot_ = scene.roots().empty() ? nullptr : scene.roots().front().get();
+        visit_.hadRoot = sceneRoot_.get() != nullptr;
         say("scene " + scene.name());
     }
 
