@@ -12,7 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "engine/scene/json_limits.h"
+#include "engine/io/input_file.h"
+#include "engine/io/json_reader.h"
 #include "platform/ads/ad_client_names.h"
 #include "platform/identifier_forms.h"
 
@@ -81,30 +82,6 @@ std::string shown(const json& value) {
     std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
     if (text.size() > 60) text = text.substr(0, 57) + "...";
     return text;
-}
-
-// Line and column (both from 1) of the character at `byte` (nlohmann's 1-based count of the
-// characters read); past the end means the end of the text.
-std::pair<std::size_t, std::size_t> lineAndColumn(std::string_view text, std::size_t byte) {
-    const std::size_t at = std::min(byte == 0 ? 0 : byte - 1, text.size());
-    const auto before = text.substr(0, at);
-    const std::size_t line =
-        1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
-    const auto lastNewline = before.rfind('\n');
-    const std::size_t column = lastNewline == std::string_view::npos ? at + 1 : at - lastNewline;
-    return {line, column};
-}
-
-// nlohmann's explanation without its own prefix and position, and without the text it last read:
-// that is a piece of the file, and a string cut short there may be the SDK key.
-std::string syntaxDetail(const json::parse_error& e) {
-    std::string_view what = e.what();
-    const auto column = what.find("column ");
-    const auto colon = what.find(": ", column == std::string_view::npos ? 0 : column);
-    if (colon != std::string_view::npos) what.remove_prefix(colon + 2);
-    if (const auto lastRead = what.find("; last read: "); lastRead != std::string_view::npos)
-        what = what.substr(0, lastRead);
-    return std::string(what);
 }
 
 // Text from the file (a setting's name, a refused number) as a message shows it: control
@@ -238,18 +215,9 @@ Settings Settings::load(const std::optional<fs::path>& userFile) {
     std::error_code ec;
     if (!userFile && !fs::exists(*file, ec)) return {};
     const std::string where = file->string();
-    if (fs::is_directory(*file, ec)) {
-        Log::error(fmt::format(
-            "settings file {}: is a folder, not a file; the built-in defaults are used", where));
-        return {};
-    }
-    std::ifstream in(*file, std::ios::binary);
-    std::string text;
-    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in || in.bad()) {
-        Log::error(
-            fmt::format("settings file {}: cannot be read ({}); the built-in defaults are used",
-                        where, std::strerror(errno)));
+    std::string text, why;
+    if (!readInputFile(*file, kMaxSettingsFileBytes, text, why)) {
+        Log::error(fmt::format("settings file {}: {}; the built-in defaults are used", where, why));
         return {};
     }
     return parse(text, where);
@@ -259,31 +227,11 @@ Settings Settings::parse(std::string_view text, std::string_view where) {
     Settings settings;
     FileReader reader(settings, where);
     json doc;
-    try {
-        // Refused past a fixed depth: values nested thousands deep would overflow the stack when
-        // the reader copies or prints them.
-        doc = json::parse(text.begin(), text.end(), refuseDeepNesting<json>, true,
-                          /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        const auto [line, column] = lineAndColumn(text, e.byte);
-        reader.report(fmt::format(
-            "line {}, column {}: {}; the whole file is ignored and the built-in defaults "
-            "are used",
-            line, column, syntaxDetail(e)));
-        return Settings{};
-    } catch (const JsonTooDeep&) {
-        reader.report(fmt::format(
-            "arrays and objects nest deeper than {} levels; the whole file is ignored and the "
-            "built-in defaults are used",
-            kMaxJsonDepth));
-        return Settings{};
-    } catch (const json::exception& e) {
-        // Read to the end but refused, e.g. a number too large for a double ("1e999").
-        std::string_view what = e.what();
-        if (const auto bracket = what.find("] "); bracket != std::string_view::npos)
-            what.remove_prefix(bracket + 2);
-        reader.report(fmt::format(
-            "{}; the whole file is ignored and the built-in defaults are used", plainText(what)));
+    std::string error;
+    if (!readJson(text, where, doc, error)) {
+        Log::error(fmt::format(
+            "settings file {}; the whole file is ignored and the built-in defaults are used",
+            error));
         return Settings{};
     }
     if (!doc.is_object()) {

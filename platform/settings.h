@@ -11,9 +11,11 @@
 //
 // A bad file never stops the game; each fault is one line on stderr naming the file and the
 // setting:
-//  - a syntax error (with line and column, never quoting the file's text), arrays and objects
+//  - a syntax error (FILE:LINE:COLUMN, never quoting the file's text), arrays and objects
 //    nested deeper than kMaxJsonDepth, a number too large to read, or a top level that is not an
 //    object: the whole file is ignored and the defaults kept;
+//  - a file that is not a regular file (a folder, a FIFO, a device) or is over 1 MB: not read,
+//    the defaults kept;
 //  - an unknown setting: ignored;
 //  - a wrong type or form of a link setting or of fill_on_load: that setting keeps its default;
 //  - a wrong type or form of an ad identifier: its client is off (adClientOn() answers false), so

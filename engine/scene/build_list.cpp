@@ -1,10 +1,10 @@
 #include "engine/scene/build_list.h"
 
-#include <fstream>
-
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/input_file.h"
+#include "engine/io/json_reader.h"
 #include "engine/scene/plain_name.h"
 
 namespace bv {
@@ -17,18 +17,13 @@ int BuildList::indexOf(std::string_view name) const {
 
 bool BuildList::load(const std::filesystem::path& directory, BuildList& out, std::string& error) {
     auto file = directory / "build.json";
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    std::string text, why;
+    if (!readInputFile(file, kMaxSceneFileBytes, text, why)) {
+        error = fmt::format("{}: {}", file.string(), why);
         return false;
     }
     nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::exception& e) {  // a syntax error names its line and column
-        error = file.string() + ": " + e.what();
-        return false;
-    }
+    if (!readJson(text, file.string(), j, error)) return false;
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
         error = file.string() + ": expected {\"scenes\": [\"name\", ...]}";
         return false;

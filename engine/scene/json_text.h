@@ -1,6 +1,6 @@
 #pragma once
-// Reading JSON text from a file or memory for the scene loader: comments allowed, nesting depth
-// limited, errors as "label:line:column: what".
+// The scene loader's face of the one JSON reader (engine/io/json_reader.h) and the input file
+// reader: faults thrown as SceneLoadError, for the load's one error line.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,7 +12,8 @@ namespace bv {
 // Parses `text`; a fault throws SceneLoadError naming `label` and the position.
 nlohmann::json parseJsonText(std::string_view text, const std::string& label);
 
-// The whole of `file` as bytes; `ok` false when it cannot be opened.
-std::string readFileText(const std::filesystem::path& file, bool& ok);
+// The whole of `file` (a regular file within the scene size limit); otherwise throws
+// SceneLoadError "FILE: `what` why" (`what` may be empty, or e.g. "prefab \"box\" ").
+std::string readSceneInput(const std::filesystem::path& file, const std::string& what = {});
 
 }  // namespace bv

@@ -35,10 +35,7 @@ const json& load(Entry& entry, const std::filesystem::path& file, const std::str
     // again since without changing its stamp: reuse it unread.
     if (!ec && entry.parsed && entry.settled && entry.stamp == stamp && entry.size == size)
         return entry.value;
-    bool ok = false;
-    std::string text = readFileText(file, ok);
-    if (!ok)
-        throw SceneLoadError{fmt::format("{}: prefab \"{}\" cannot be read", file.string(), name)};
+    std::string text = readSceneInput(file, fmt::format("prefab \"{}\" ", name));
     // Otherwise the text itself says whether it changed; reading is cheap next to parsing.
     if (!entry.parsed || entry.text != text) {
         json j = parseJsonText(text, file.string());

@@ -33,10 +33,11 @@ std::unique_ptr<Scene> readSceneText(std::string_view text, const std::string& l
 
 std::unique_ptr<Scene> readSceneFile(const std::filesystem::path& file, const std::string& name,
                                      int buildIndex, std::string& error) {
-    bool ok = false;
-    std::string text = readFileText(file, ok);
-    if (!ok) {
-        error = fmt::format("{}: cannot be read", file.string());
+    std::string text;
+    try {
+        text = readSceneInput(file);
+    } catch (const SceneLoadError& e) {
+        error = oneLine(e.message);
         return nullptr;
     }
     return readSceneText(text, file.string(), file.parent_path() / "prefabs", name, buildIndex, error);

@@ -1,9 +1,10 @@
 #include "frontends/common/console_script.h"
 
-#include <fstream>
 #include <sstream>
 
 #include <fmt/format.h>
+
+#include "engine/io/input_file.h"
 
 namespace bv {
 namespace {
@@ -82,14 +83,12 @@ bool parseScript(std::string_view text, const std::filesystem::path& file, Conso
 }
 
 bool readScript(const std::filesystem::path& file, ConsoleScript& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = fmt::format("{}: cannot be read", file.string());
+    std::string text, why;
+    if (!readInputFile(file, kMaxScriptFileBytes, text, why)) {
+        error = fmt::format("{}: {}", file.string(), why);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseScript(text.str(), file, out, error);
+    return parseScript(text, file, out, error);
 }
 
 }  // namespace bv

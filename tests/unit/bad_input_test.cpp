@@ -352,7 +352,7 @@ std::string settingsFault(const std::string& text, const std::string& where) {
         thrown = std::string("threw ") + e.what();
     }
     const std::string err = testing::internal::GetCapturedStderr();
-    return thrown.empty() ? printedFault(err, "settings file " + where + ": ") : thrown;
+    return thrown.empty() ? printedFault(err, "settings file " + where) : thrown;
 }
 
 TEST_F(BadInput, DamagedSettingsFilesGiveOneLinePerFault) {

@@ -104,8 +104,8 @@ TEST(MenuSettingsStart, AFileBrokenAtTheSdkKeyNeverShowsTheKey) {
     };
     const Case cases[] = {
         {"the key's string cut short", "{\"ads\": {\"sdk_key\": \"" + key + "\n}}",
-         "line 1, column"},
-        {"the key without quotes", "{\"ads\": {\"sdk_key\": " + key + "}}", "line 1, column"},
+         "settings.json:1:"},
+        {"the key without quotes", "{\"ads\": {\"sdk_key\": " + key + "}}", "settings.json:1:"},
         {"the key in the wrong form", "{\"ads\": {\"sdk_key\": \"" + key + "+\"}}", "ads.sdk_key"},
         // read to the end, then refused: no number type holds it
         {"a number too large in the key's place", "{\"ads\": {\"sdk_key\": 1e999}}", "1e999"},

@@ -191,8 +191,8 @@ TEST(SettingsTest, SyntaxErrorNamesFileLineAndColumnAndKeepsAllDefaults) {
     const std::vector<Case> cases = {
         {"missing colon",
          "{\n  // links first\n  \"links\": {\"store_host\": \"x.example\",\n    \"game_id\" 2}\n}",
-         "line 4, column 15"},
-        {"cut short", "{\n  \"ads\": {\"fill_on_load\": true,\n", "line 3, column 1"},
+         "settings.json:4:15: "},
+        {"cut short", "{\n  \"ads\": {\"fill_on_load\": true,\n", "settings.json:3:1: "},
     };
     TempDir dir;
     for (const auto& c : cases) {
