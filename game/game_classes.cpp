@@ -8,6 +8,7 @@ void registerGameClasses() {
     registerMenuClasses();
     registerAdsClasses();
     registerControlClasses();
+    registerTrafficClasses();
 }
 
 }  // namespace bv

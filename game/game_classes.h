@@ -9,4 +9,5 @@ void registerCollectionClasses();  // game/collection
 void registerMenuClasses();        // game/menus
 void registerAdsClasses();         // game/ads
 void registerControlClasses();     // game/controls
+void registerTrafficClasses();     // game/traffic
 }  // namespace bv

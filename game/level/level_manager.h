@@ -13,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/ui/ui.h"
+#include "game/controls/hold_buttons.h"
 #include "platform/vehicle_controller.h"
 
 namespace bv {
@@ -55,7 +56,7 @@ public:
     void brakesound2();     // the brake sound only below speed 3
 
     // Scene references and settings, in the order the scene sets them.
-    Ref<Component> rightarrow;  // the right-arrow hold button; used by no operation here
+    Ref<moveright> rightarrow;  // the right-arrow hold button; used by no operation here
     Ref<GameObject> level1, level2, level3, level4, level5, level6, level7, level8;
     Ref<GameObject> level1p1;
     Ref<GameObject> level2p1, level2p2;

@@ -32,6 +32,10 @@ inline const std::array<const PrefKey*, 4> colourFlag{&redtruck, &greentruck, &y
 // The two families built at run time: "level" + N + " unlock" and "level" + N + " cars".
 std::string levelUnlock(int level);
 std::string levelCars(int level);
+// levelCarsKey[N - 1] is "levelN cars", for readers that look it up often (the traffic cars).
+inline const std::array<PrefKey, 8> levelCarsKey{
+    PrefKey{"level1 cars"}, PrefKey{"level2 cars"}, PrefKey{"level3 cars"}, PrefKey{"level4 cars"},
+    PrefKey{"level5 cars"}, PrefKey{"level6 cars"}, PrefKey{"level7 cars"}, PrefKey{"level8 cars"}};
 
 // --- level progress ---
 // isActive[N - 1] is "levelN is active"; isCompleted[N - 1] is "levelN is completed".

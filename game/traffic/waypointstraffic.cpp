@@ -1,0 +1,104 @@
+#include "game/traffic/waypointstraffic.h"
+
+#include <algorithm>
+
+#include "engine/animation/animation.h"
+#include "engine/core/engine.h"
+#include "engine/physics/terrain.h"
+#include "engine/scene/assets.h"
+
+namespace bv {
+
+using WT = waypointstraffic;
+
+void WT::bind(Binding<WT>& b) {
+    b.field("moveSpeed", &WT::moveSpeed)
+        .field("rotationSpeed", &WT::rotationSpeed, Access::Private)
+        .field("starttarget", &WT::starttarget)
+        .field("target2", &WT::target2)
+        .field("target3", &WT::target3)
+        .field("target4", &WT::target4)
+        .field("myTransform", &WT::myTransform)
+        .field("distance", &WT::distance, Access::Private)
+        .field("starttar", &WT::starttar, Access::Private)
+        .field("number", &WT::number, Access::Private);
+}
+
+void WT::start() {
+    myTransform = gameObject();
+    clips_ = gameObject()->getComponent<Animation>();
+    if (!clips_) setupFault("Animation", "no clip player on the walker");
+}
+
+void WT::play(const char* clip) {
+    if (!clips_) return;
+    // The clip already playing goes on rather than starting over in every frame.
+    if (clips_->isPlaying() && clips_->currentClip() && clips_->currentClip()->name == clip) return;
+    clips_->play(clip);
+}
+
+void WT::update() {
+    GameObject& self = *gameObject();
+    Vec3 at = self.position();
+    if (const Terrain* ground = Terrain::active()) {
+        at.y = ground->sampleHeight(at);
+        self.setPosition(at);
+    } else {
+        setupFault("Terrain", "no active terrain in the scene");
+    }
+    if (starttar && approach(starttarget, "starttarget", 1.0f, &WT::Waitone)) starttar = false;
+    if (number == 1) approach(target2, "target2", 0.5f, &WT::Waittwo);
+    if (number == 2) approach(target3, "target3", 1.0f, &WT::Waitthree);
+    if (number == 3) approach(target4, "target4", 0.5f, &WT::Waitfour);
+    if (number == 4) approach(starttarget, "starttarget", 1.0f, &WT::Waitone);
+}
+
+bool WT::approach(const Ref<GameObject>& goal, const char* field, float waitTime,
+                  WaitRoutine routine) {
+    const GameObject* p = goal.get();
+    if (!p) {
+        setupFault(field, "empty reference");
+        return false;
+    }
+    GameObject& self = *gameObject();
+    const float dt = engine().time().deltaTime;
+    const Vec3 d = p->position() - self.position();
+    distance = glm::length(d);
+    if (distance > kReach) {
+        play("Walk");
+        const Vec3 level{d.x, 0, d.z};
+        // A goal straight above or below gives no heading: the walker keeps its own.
+        if (glm::length(level) > 1e-6f)
+            self.setRotation(slerp(self.rotation(), lookRotation(level),
+                                   std::min(rotationSpeed * dt, 1.0f)));
+        self.setPosition(self.position() + self.forward() * moveSpeed * dt);
+    }
+    if (distance < kReach) {
+        play("Idle");
+        startRoutine((this->*routine)(waitTime));
+        return true;
+    }
+    return false;
+}
+
+Routine WT::Waitone(float waitTime) {
+    co_await wait(waitTime);
+    number = 1;
+}
+
+Routine WT::Waittwo(float waitTime) {
+    co_await wait(waitTime);
+    number = 2;
+}
+
+Routine WT::Waitthree(float waitTime) {
+    co_await wait(waitTime);
+    number = 3;
+}
+
+Routine WT::Waitfour(float waitTime) {
+    co_await wait(waitTime);
+    number = 4;
+}
+
+}  // namespace bv

@@ -1,0 +1,54 @@
+#pragma once
+// waypointstraffic: a pedestrian walking an endless circuit of four points over the terrain,
+// pausing at each: the start point (1 s), then target2 (0.5 s), target3 (1 s), target4 (0.5 s)
+// and the start point again. It moves its own transform (no physics body), glued to the active
+// terrain's height, and plays "Walk" or "Idle" on its clip player. Arrival is measured in three
+// dimensions before the step, turning ignores height, and exactly 3 units does neither. The
+// waits are timed routines in scaled time; a numbered leg starts another in every frame the
+// walker is still within reach of its goal, and the first to run out moves it on.
+#include "engine/core/binding.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace bv {
+
+class Animation;
+
+class waypointstraffic : public Component {
+public:
+    static constexpr const char* kClassName = "waypointstraffic";
+    static void bind(Binding<waypointstraffic>& b);
+
+    void start() override;
+    // The ground snap, then the legs in table order.
+    void update() override;
+
+    // The wait routines: wait `waitTime` s of game time, then set `number` to 1, 2, 3 or 4.
+    Routine Waitone(float waitTime);
+    Routine Waittwo(float waitTime);
+    Routine Waitthree(float waitTime);
+    Routine Waitfour(float waitTime);
+
+    static constexpr float kReach = 3;
+
+    float moveSpeed = 3;
+    Ref<GameObject> starttarget, target2, target3, target4;
+    Ref<GameObject> myTransform;
+
+private:
+    using WaitRoutine = Routine (waypointstraffic::*)(float);
+    // One leg's approach to `goal`; true when it arrived this frame (and started its wait).
+    bool approach(const Ref<GameObject>& goal, const char* field, float waitTime,
+                  WaitRoutine routine);
+    void play(const char* clip);
+
+    float rotationSpeed = 3;
+    float distance = 0;
+    bool starttar = true;
+    float number = 0;
+    Animation* clips_ = nullptr;
+};
+
+}  // namespace bv
