@@ -64,7 +64,7 @@ void expectAds(ConsoleSession& s, Args args) {
 }
 
 void clearAds() {
-    AdService::instance().clear();
+    AdService::instance().clearCalls();
 }
 
 void dumpAds(ConsoleSession& s) {

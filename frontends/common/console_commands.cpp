@@ -160,6 +160,28 @@ void leaveCommand(ConsoleSession& s, Args args) {
     contactCommand(s, args, false, "leave OBJECT TAG | leave OBJECT with OTHER");
 }
 
+// place OBJECT X Y Z | place OBJECT at OTHER [DX DY DZ]: the object's world position, now. A
+// body or character mover on it goes along, as the next physics step finds the object moved.
+void placeCommand(ConsoleSession& s, Args args) {
+    static constexpr std::string_view usage = "place OBJECT X Y Z | place OBJECT at OTHER [DX DY DZ]";
+    requireArgs(args, 3, 6, usage);
+    GameObject& object = resolveObject(s.scene(), args[0]);
+    Vec3 at;
+    if (args[1] == "at") {
+        if (args.size() != 3 && args.size() != 6) throw CommandError(fmt::format("usage: {}", usage));
+        at = resolveObject(s.scene(), args[2]).position();
+        if (args.size() == 6)
+            at += Vec3(parseNumber(args[3], "DX"), parseNumber(args[4], "DY"),
+                       parseNumber(args[5], "DZ"));
+    } else {
+        if (args.size() != 4) throw CommandError(fmt::format("usage: {}", usage));
+        at = Vec3(parseNumber(args[1], "X"), parseNumber(args[2], "Y"), parseNumber(args[3], "Z"));
+    }
+    if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z))
+        throw CommandError(fmt::format("place needs finite numbers, got {} {} {}", at.x, at.y, at.z));
+    object.setPosition(at);
+}
+
 void logCommand(ConsoleSession&, Args args) {
     requireArgs(args, 1, 1, "log clear");
     if (args[0] != "clear") throw CommandError("usage: log clear");
@@ -193,6 +215,7 @@ constexpr Command kCommands[] = {
     {"active", activeCommand}, {"enter", enterCommand},     {"leave", leaveCommand},
     {"ready", readyCommand},   {"expect", expectCommand},   {"log", logCommand},
     {"ads", adsCommand},       {"dump", dumpCommand},       {"autopilot", autopilotCommand},
+    {"place", placeCommand},
     {"window", windowCommand}, {"touch", touchCommand},     {"tap", tapCommand},
     {"screenshot", screenshotCommand},
 };

@@ -6,11 +6,13 @@
 
 #include <fmt/format.h>
 
+#include "engine/animation/animation.h"
 #include "engine/core/binding.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/scene/assets.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
 #include "frontends/common/console_session.h"
@@ -193,6 +195,47 @@ void expectFacing(ConsoleSession& s, Args args) {
     s.check(off <= tolerance, expected, fmt::format("{} degrees off", numberText(off)));
 }
 
+void expectDistance(ConsoleSession& s, Args args) {
+    requireArgs(args, 4, 4, "expect distance OBJECT OTHER MIN MAX");
+    GameObject& object = resolveObject(s.scene(), args[0]);
+    GameObject& other = resolveObject(s.scene(), args[1]);
+    double lo = parseNumber(args[2], "MIN"), hi = parseNumber(args[3], "MAX");
+    double got = glm::length(object.position() - other.position());
+    s.check(got >= lo && got <= hi,
+            fmt::format("{} {} to {} from {}", object.path(), numberText(lo), numberText(hi),
+                        other.path()),
+            numberText(got));
+}
+
+void expectClip(ConsoleSession& s, Args args) {
+    requireArgs(args, 2, 2, "expect clip OBJECT NAME|none");
+    GameObject& object = resolveObject(s.scene(), args[0]);
+    const auto* player = object.getComponent<Animation>();
+    if (!player) throw CommandError(fmt::format("{} has no Animation", object.path()));
+    const AnimationClip* clip = player->isPlaying() ? player->currentClip() : nullptr;
+    std::string got = clip ? inQuotes(clip->name) : "none";
+    std::string want = args[1] == "none" ? "none" : inQuotes(args[1]);
+    s.check(got == want, fmt::format("{} playing {}", object.path(), want), got);
+}
+
+void expectColor(ConsoleSession& s, Args args) {
+    requireArgs(args, 5, 5, "expect color OBJECT R G B A");
+    GameObject& object = resolveObject(s.scene(), args[0]);
+    const auto* image = object.getComponent<Image>();
+    if (!image) throw CommandError(fmt::format("{} has no Image", object.path()));
+    const double want[4] = {parseNumber(args[1], "R"), parseNumber(args[2], "G"),
+                            parseNumber(args[3], "B"), parseNumber(args[4], "A")};
+    const Color c = image->color;
+    const double got[4] = {c.r, c.g, c.b, c.a};
+    bool ok = true;
+    for (int i = 0; i < 4; ++i) ok = ok && std::fabs(got[i] - want[i]) <= 1.0 / 255 + 1e-6;
+    s.check(ok,
+            fmt::format("image colour {} {} {} {} on {}", numberText(want[0]), numberText(want[1]),
+                        numberText(want[2]), numberText(want[3]), object.path()),
+            fmt::format("{} {} {} {}", numberText(got[0]), numberText(got[1]), numberText(got[2]),
+                        numberText(got[3])));
+}
+
 void expectLog(ConsoleSession& s, Args args, bool printed) {
     requireArgs(args, 1, 1,
                 printed ? "expect log TEXT (quote a TEXT with spaces)"
@@ -213,8 +256,8 @@ void expectLog(ConsoleSession& s, Args args, bool printed) {
 
 void expectCommand(ConsoleSession& s, Args args) {
     static constexpr std::string_view usage =
-        "expect key|active|enabled|text|field|timescale|volume|scene|position|facing|log|nolog|ads "
-        "...";
+        "expect key|active|enabled|text|field|timescale|volume|scene|position|facing|distance|"
+        "clip|color|log|nolog|ads ...";
     if (args.empty()) throw CommandError(fmt::format("usage: {}", usage));
     const std::string& what = args[0];
     Args rest = args.subspan(1);
@@ -228,6 +271,9 @@ void expectCommand(ConsoleSession& s, Args args) {
     if (what == "scene") return expectScene(s, rest);
     if (what == "position") return expectPosition(s, rest);
     if (what == "facing") return expectFacing(s, rest);
+    if (what == "distance") return expectDistance(s, rest);
+    if (what == "clip") return expectClip(s, rest);
+    if (what == "color") return expectColor(s, rest);
     if (what == "log") return expectLog(s, rest, true);
     if (what == "nolog") return expectLog(s, rest, false);
     if (what == "ads") return expectAds(s, rest);

@@ -33,6 +33,10 @@ void AdService::clear() {
     switchedOff_.clear();
 }
 
+void AdService::clearCalls() {
+    calls_.clear();
+}
+
 void AdService::setReady(std::string_view client, bool ready) {
     if (ready) {
         ready_.emplace(client);

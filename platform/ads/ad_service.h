@@ -38,6 +38,9 @@ class AdService {
     // Forgets the calls, the readiness flags and the clients switched off by bad arguments
     // (tests; the show observer stays).
     void clear();
+    // Forgets only the recorded calls (the console's `ads clear`): readiness and switched-off
+    // clients stay as they are.
+    void clearCalls();
 
     // The console's `ready CLIENT yes|no`.
     void setReady(std::string_view client, bool ready);

@@ -158,6 +158,12 @@ TEST_F(AdsTest, WrongIdentifierArgumentSwitchesTheClientOffWithOneMessage) {
     // Other clients are untouched.
     service().setReady(kBanner, true);
     EXPECT_TRUE(BannerAdNetwork::instance().interstitialReady());
+
+    // Forgetting the calls (the console's `ads clear`) keeps the client off and the other ready.
+    service().clearCalls();
+    EXPECT_EQ(service().count(kVideo, "initialise"), 0);
+    EXPECT_FALSE(VideoAdNetwork::instance().ready());
+    EXPECT_TRUE(BannerAdNetwork::instance().interstitialReady());
 }
 
 TEST_F(AdsTest, LoadsFillOnlyWithFillOnLoadAndShowsUseTheAdUp) {
