@@ -2,8 +2,10 @@
 
 #include <epoxy/gl.h>
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -18,6 +20,7 @@
 #include "frontends/desktop/desktop_front_end.h"
 #include "frontends/desktop/ui/ui_icons.h"
 #include "frontends/desktop/ui/ui_text.h"
+#include "platform/vehicle_controller.h"
 
 namespace bv {
 namespace {
@@ -261,7 +264,14 @@ void UiLayer::upload(const DrawTarget& target) {
 
 void UiLayer::writeListing(Engine& engine) {
     if (listingFile_.empty() || !engine.scene()) return;
-    std::string listing = "scene " + engine.scene()->name() + "\n" + uiListing(*engine.scene(), engine.pointers().layout());
+    std::string listing = "scene " + engine.scene()->name() + "\n";
+    // Where the truck is, so a test that drives it by real keys can tell that it moved.
+    if (const VehicleController* truck = VehicleController::current(); truck && truck->gameObject()) {
+        const Vec3 p = truck->gameObject()->position(), f = truck->gameObject()->forward();
+        listing += fmt::format("truck {:.2f} {:.2f} {:.2f} heading {:.1f}\n", p.x, p.y, p.z,
+                               glm::degrees(std::atan2(f.x, f.z)));
+    }
+    listing += uiListing(*engine.scene(), engine.pointers().layout());
     if (listing == lastListing_) return;
     lastListing_ = std::move(listing);
     // Written aside and renamed, so a reader never sees half a listing.

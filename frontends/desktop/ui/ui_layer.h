@@ -4,8 +4,9 @@
 // toggles as switches, buttons lit while hovered and pressed); the mouse and each finger routed
 // to the topmost widget under them as pointer down, up and click.
 //
-// With BINROVIA_UI_LISTING set to a file, the layer writes the canvas listing (the console's
-// "dump ui") there whenever it changes, so a test can click the real buttons.
+// With BINROVIA_UI_LISTING set to a file, the layer writes there, whenever it changes, the scene's
+// name, the truck's position and heading, and the canvas listing (the console's "dump ui"), so a
+// test can click the real buttons and see the truck move.
 #include <filesystem>
 #include <memory>
 #include <string>
