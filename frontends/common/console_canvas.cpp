@@ -1,5 +1,6 @@
 // The console's pointers: touches and taps at points of the window, picked and captured as the
-// desktop front end's mouse and fingers are, and the window size the canvas is laid out for.
+// desktop front end's mouse and fingers are, the window size the canvas is laid out for, and the
+// window losing the focus.
 #include <fmt/format.h>
 
 #include "engine/core/engine.h"
@@ -44,6 +45,13 @@ void tapCommand(ConsoleSession& s, Args args) {
     const Vec2 at = pointArg(args, 0);
     s.engine().pointers().down(0, at);
     s.engine().pointers().up(0, at);
+}
+
+void focusCommand(ConsoleSession& s, Args args) {
+    requireArgs(args, 1, 1, "focus lost");
+    if (args[0] != "lost") throw CommandError(fmt::format("focus takes lost, got {}", inQuotes(args[0])));
+    s.engine().input().loseFocus();
+    s.engine().pointers().releaseAll();
 }
 
 }  // namespace bv

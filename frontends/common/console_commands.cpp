@@ -217,6 +217,7 @@ constexpr Command kCommands[] = {
     {"ads", adsCommand},       {"dump", dumpCommand},       {"autopilot", autopilotCommand},
     {"place", placeCommand},
     {"window", windowCommand}, {"touch", touchCommand},     {"tap", tapCommand},
+    {"focus", focusCommand},
     {"screenshot", screenshotCommand},
 };
 

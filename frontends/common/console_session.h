@@ -89,6 +89,7 @@ void autopilotCommand(ConsoleSession& session, Args args);  // console_autopilot
 void windowCommand(ConsoleSession& session, Args args);     // console_canvas.cpp
 void touchCommand(ConsoleSession& session, Args args);      // console_canvas.cpp
 void tapCommand(ConsoleSession& session, Args args);        // console_canvas.cpp
+void focusCommand(ConsoleSession& session, Args args);      // console_canvas.cpp
 void expectAds(ConsoleSession& session, Args args);
 void clearAds();
 void dumpAds(ConsoleSession& session);
