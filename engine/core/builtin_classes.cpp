@@ -8,6 +8,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/terrain.h"
+#include "engine/render/light.h"
 #include "engine/render/render.h"
 #include "engine/ui/action_button.h"
 #include "engine/ui/ui.h"
@@ -28,6 +29,7 @@ void registerEngineClasses() {
     r.add<Animator>();
     r.add<MeshRenderer>();
     r.add<Camera>();
+    r.add<Light>();
     r.add<Collider>();
     r.add<BoxCollider>();
     r.add<SphereCollider>();

@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/render/render_snapshot.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
 
@@ -19,7 +20,9 @@ namespace {
 Engine* gCurrent = nullptr;
 }
 
-Engine::Engine() : previous_(gCurrent) { gCurrent = this; }
+Engine::Engine() : renderSnapshot_(std::make_unique<RenderSnapshot>()), previous_(gCurrent) {
+    gCurrent = this;
+}
 
 Engine::~Engine() {
     replaceScene(nullptr);
@@ -28,13 +31,19 @@ Engine::~Engine() {
 
 Engine* Engine::current() { return gCurrent; }
 
+void Engine::snapshotRender() {
+    if (scene_) buildRenderSnapshot(*scene_, time_.frameCount, *renderSnapshot_);
+    else renderSnapshot_->clear();
+}
+
 // The frame, in this order:
 //   1. Input: keys pressed since the last frame go down; UI events run their handlers.
 //   2. Start: every due component starts, in scene order, until none is due.
 //   3. Physics: for each whole 0.02 s of scaled time, fixedUpdate, one step, trigger contacts.
 //   4. Update.
 //   5. Timers: delayed calls that are due, then routines whose wait is over.
-//   6. Animation: clip players advance by scaled time and write their tracks.
+//   6. Animation: clip players advance by scaled time and write their tracks; then the render
+//      snapshot of what the frame shows.
 //   7. End of frame: destroys, a scene request, the progress store's commit.
 void Engine::frame(float unscaledDelta) {
     time_.unscaledDeltaTime = unscaledDelta;
@@ -52,6 +61,7 @@ void Engine::frame(float unscaledDelta) {
     scheduler_.runDue(time_.time);
     runRoutines();
     if (scene_) scene_->runAnimation(time_.deltaTime);
+    snapshotRender();
     endFrame();
 }
 

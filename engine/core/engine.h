@@ -25,6 +25,7 @@ class Component;
 class GameObject;
 class PhysicsSystem;
 class PrefsStore;
+struct RenderSnapshot;
 class Scene;
 struct RoutineState;
 
@@ -90,6 +91,11 @@ public:
     void setPrefs(PrefsStore* prefs) { prefs_ = prefs; }
     PrefsStore* prefs() const { return prefs_; }
 
+    // --- what a front end draws ---
+    // The frame's render snapshot (engine/render/render_snapshot.h), built after animation and
+    // before destroys; valid until the next frame.
+    const RenderSnapshot& renderSnapshot() const { return *renderSnapshot_; }
+
     // --- UI events from a front end, dispatched in the input phase ---
     // Click runs a button; Tap, what a pointer released over its widget does, runs a button or
     // flips a toggle.
@@ -108,6 +114,7 @@ private:
     void dispatchUi();
     void stepPhysics();
     void runRoutines();
+    void snapshotRender();
     void endFrame();
     void replaceScene(std::unique_ptr<Scene> scene);
 
@@ -126,6 +133,7 @@ private:
     PrefsStore* prefs_ = nullptr;
     std::vector<std::pair<UiEventType, Ref<GameObject>>> uiEvents_;
     UiPointers pointers_{*this};
+    std::unique_ptr<RenderSnapshot> renderSnapshot_;
     Engine* previous_ = nullptr;
 };
 

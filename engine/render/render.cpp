@@ -1,5 +1,7 @@
 #include "engine/render/render.h"
 
+#include "engine/render/light.h"
+
 namespace bv {
 
 void MeshRenderer::bind(Binding<MeshRenderer>& b) {
@@ -25,6 +27,10 @@ void Camera::bind(Binding<Camera>& b) {
         .field("depth", &Camera::depth)
         .field("nearClip", &Camera::nearClip)
         .field("farClip", &Camera::farClip);
+}
+
+void Light::bind(Binding<Light>& b) {
+    b.field("type", &Light::type).field("color", &Light::color).field("intensity", &Light::intensity);
 }
 
 }  // namespace bv

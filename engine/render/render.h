@@ -18,6 +18,13 @@ public:
     // changing them changes this renderer only.
     std::vector<Material>& materials();
     Material* material(size_t index);
+    // What it draws with, without making its own instances: those once made, else the shared
+    // materials (an entry may be null).
+    size_t drawnMaterialCount() const { return copied_ ? own_.size() : sharedMaterials.size(); }
+    const Material* drawnMaterial(size_t index) const {
+        if (copied_) return index < own_.size() ? &own_[index] : nullptr;
+        return index < sharedMaterials.size() ? sharedMaterials[index] : nullptr;
+    }
 
     Mesh* mesh = nullptr;
     std::vector<Material*> sharedMaterials;
