@@ -123,6 +123,19 @@ TEST_F(ConsoleRun, FailedExpectationsAreReportedAndTheRunGoesOn) {
     EXPECT_EQ(r.err, "");
 }
 
+TEST_F(ConsoleRun, VectorAndColourFieldsMatchOnlyWithinTheirTolerance) {
+    Outcome r = console(
+        "expect field /first/truck:ConsoleProbe point \"1 2 3\"\n"
+        "expect field /first/truck:ConsoleProbe point \"1 2.00001 3\"\n"
+        "expect field /first/truck:ConsoleProbe point \"1 2 3.001\"\n"
+        "expect field /first/truck:ConsoleProbe point \"0.999 2 3\"\n"
+        "expect field /first/ui/title:Text color \"1 1 1 1\"\n"
+        "expect field /first/ui/title:Text color \"1 1 0.999 1\"\n");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(linesOf(r.out).back(), "3 passed, 3 failed");
+    for (int line : {3, 4, 6}) EXPECT_THAT(r.out, HasSubstr(where(line) + ": expected")) << r.out;
+}
+
 TEST_F(ConsoleRun, AllPassingExitsZeroWithTheClosingLine) {
     Outcome r = console("expect scene first\nframes 2\nexpect log \"root: start\"\n");
     EXPECT_EQ(r.status, 0) << r.err;

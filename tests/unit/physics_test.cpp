@@ -234,6 +234,28 @@ TEST_F(PhysicsTest, DeactivatingInsideATriggerEndsSilentlyAndActivatingEntersAga
     EXPECT_EQ(world().contactCount(), 2);
 }
 
+// One contact ending and another beginning in the same step: the exit comes first, whatever
+// the cars are called.
+TEST_F(PhysicsTest, AnExitIsDispatchedBeforeAnEnterOfTheSameStep) {
+    GameObject* zone = object("zone", {0, 0, 0});
+    box(zone, {4, 4, 4}, true);
+    ContactLog* zoneLog = log(zone);
+    GameObject* leaving = object("b-leaving", {0, 0, 0});
+    box(leaving, {1, 1, 1});
+    body(leaving);
+    GameObject* coming = object("a-coming", {0, 0, 20});
+    box(coming, {1, 1, 1});
+    body(coming);
+    load();
+    steps(2);
+    ASSERT_THAT(zoneLog->events, ElementsAre("enter b-leaving"));
+    leaving->setPosition({0, 0, -20});
+    coming->setPosition({0, 0, 0});
+    steps(2);
+    EXPECT_THAT(zoneLog->events, ElementsAre("enter b-leaving", "exit b-leaving", "enter a-coming"));
+    EXPECT_EQ(zoneLog->steps[1], zoneLog->steps[2]);
+}
+
 TEST_F(PhysicsTest, ADestroyedObjectLeavesTheWorldAtTheEndOfTheFrame) {
     GameObject* zone = object("zone", {0, 0, 0});
     box(zone, {4, 4, 4}, true);

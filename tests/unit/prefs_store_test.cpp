@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/scene/scene.h"
 #include "platform/preferences_store.h"
 
 namespace bv {
@@ -240,6 +242,22 @@ TEST_F(PrefsStoreFile, SigkillRightAfterACommitLosesNothingCommitted) {
     EXPECT_EQ(store->read("frame"), 5);
     for (int level = 1; level <= 5; ++level)
         EXPECT_EQ(store->read("level" + std::to_string(level) + " unlock"), 1) << level;
+}
+
+// The frame's own commit, not a call of commitFrame: deleting it from the frame would lose every
+// key of a session that then crashes.
+TEST_F(PrefsStoreFile, OneEngineFrameCommitsTheKeysStoredInIt) {
+    auto store = PrefsStore::open(file);
+    Engine engine;
+    engine.setPrefs(store.get());
+    engine.setScene(std::make_unique<Scene>("empty", 0));
+    engine.frame(1 / 60.0f);
+    store->store("levels", 5);
+    store->store("level2 unlock", 1);
+    EXPECT_EQ(PrefsStore::open(file)->read("levels"), 0);  // not before the frame ends
+    engine.frame(1 / 60.0f);
+    auto second = PrefsStore::open(file);
+    EXPECT_EQ(second->entries(), (Entries{{"level2 unlock", 1}, {"levels", 5}}));
 }
 
 TEST_F(PrefsStoreFile, FlushPutsEverythingIntoTheMainFile) {
