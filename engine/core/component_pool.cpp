@@ -13,7 +13,14 @@
 namespace bv {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)  // GCC's spelling
+#define BV_PLAIN_ALLOCATIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)  // clang's (the fuzz targets)
+#define BV_PLAIN_ALLOCATIONS 1
+#endif
+#endif
+#ifdef BV_PLAIN_ALLOCATIONS
 constexpr bool kPooled = false;
 #else
 constexpr bool kPooled = true;
@@ -39,7 +46,9 @@ Pools& pools() {
     return *p;
 }
 
-std::size_t slotSize(std::size_t size) { return (size + kAlign - 1) / kAlign * kAlign; }
+std::size_t slotSize(std::size_t size) {
+    return (size + kAlign - 1) / kAlign * kAlign;
+}
 
 }  // namespace
 
@@ -52,7 +61,8 @@ void* Component::operator new(std::size_t size) {
         c.freeList = *static_cast<void**>(p);
         return p;
     }
-    if (c.next + slot > c.end) {
+    // Compared as a distance: adding to the null pointer of an empty class is undefined.
+    if (!c.next || static_cast<std::size_t>(c.end - c.next) < slot) {
         auto block = std::make_unique<char[]>(kBlock);
         c.next = block.get();
         c.end = block.get() + kBlock;

@@ -166,9 +166,12 @@ LayoutVerdict checkLayout(sqlite3* db) {
             if (type == "table" && ofPrefs && name == "prefs") {
                 table = true;
                 tableSql = columnText(s, 5);
-            } else if (!(type == "index" && ofPrefs) && other.empty()) {
-                other = fmt::format("{} {}{}", type.empty() ? "an object" : shown(type),
-                                    shown(name), textNames ? "" : " (named by a blob)");
+            } else if (other.empty() && !textNames) {
+                other = fmt::format("a schema row naming its {} {} by a blob", oneLine(type),
+                                    shown(name));
+            } else if (other.empty() && !(type == "index" && ofPrefs)) {
+                other =
+                    fmt::format("{} {}", type.empty() ? "an object" : oneLine(type), shown(name));
             }
         });
     if (rc != SQLITE_OK) {

@@ -110,7 +110,9 @@ public:
     void setFields() {
         for (auto& p : pending_) {
             const ClassInfo& info = p.component->classInfo();
-            for (auto& [key, value] : p.data->items()) {
+            for (auto& item : p.data->items()) {
+                const std::string& key = item.key();  // a structured binding: clang 14 cannot
+                const json& value = item.value();     // capture it in the lambda below
                 if (key == "class" || key == "enabled") continue;
                 auto where = [&] { return fmt::format("{}: {}.{}", p.path, info.name(), key); };
                 const FieldInfo* f = info.field(key);

@@ -185,8 +185,9 @@ void PathFollower::setPath(Vec3 from, const std::vector<Vec3>& centreLine, Vec3 
         points_ = {ground(from), ground(to)};
         limit_ = {limits_.cruise, 0};
     } else {
-        const auto [s0, lat0] = placeOn(line, from);
-        const auto [s1, lat1] = placeOn(line, to);
+        // Plain names, not structured bindings: the lambda below captures them.
+        const std::pair<float, float> start = placeOn(line, from), end = placeOn(line, to);
+        const float s0 = start.first, lat0 = start.second, s1 = end.first, lat1 = end.second;
         // The lateral place at `s` along the centre line: the lane, eased to the centre line
         // around right turns, from the truck's own place at the start and toward the end's.
         auto offset = [&](float s) {
