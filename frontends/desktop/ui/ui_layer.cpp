@@ -209,13 +209,15 @@ void UiLayer::draw(Engine& engine, const DrawTarget& target) {
             else if (pressed) c = scaled(c, 0.72f);
             else if (live && hovered == &o) c = lighter(c, 0.18f);
             const float turn = toEulerDegrees(o.rotation()).z;
-            if (c.a > 0 && (image->sprite.empty() || !drawIcon(batch_, image->sprite, r, turn, c))) {
+            const bool icon = c.a > 0 && !image->sprite.empty() && drawIcon(batch_, image->sprite, r, turn, c);
+            if (c.a > 0 && !icon) {
                 if (live || button)
                     batch_.roundedRect(r.x, r.y, r.w, r.h, std::min(r.w, r.h) * 0.18f, c);
                 else
                     batch_.rect(r.x, r.y, r.w, r.h, c);
+                // A pressed plate sinks; a pressed icon is only darker.
+                if (pressed) batch_.roundedRect(r.x, r.y, r.w, r.h, std::min(r.w, r.h) * 0.18f, Color{0, 0, 0, 0.12f});
             }
-            if (pressed) batch_.roundedRect(r.x, r.y, r.w, r.h, std::min(r.w, r.h) * 0.18f, Color{0, 0, 0, 0.12f});
         }
         if (toggle) {
             // A switch at the right end: green and to the right when on.
