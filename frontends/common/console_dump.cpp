@@ -22,17 +22,6 @@ void dumpKeys(ConsoleSession& s) {
         fmt::print(s.out(), "  {} = {}\n", inQuotes(key), value);
 }
 
-// One line per component: its class, what a person looks for first, and whether it runs.
-std::string componentLine(const Component& c) {
-    std::string line(c.className());
-    if (auto* text = dynamic_cast<const Text*>(&c)) line += " " + inQuotes(text->text);
-    if (auto* toggle = dynamic_cast<const Toggle*>(&c)) line += toggle->isOn ? " on" : " off";
-    if (auto* button = dynamic_cast<const Button*>(&c); button && !button->interactable)
-        line += " (not interactable)";
-    if (!c.enabled()) line += " (disabled)";
-    return line;
-}
-
 void dumpObject(ConsoleSession& s, const GameObject& o, int depth) {
     std::string indent(static_cast<size_t>(depth) * 2 + 2, ' ');
     std::string flags;

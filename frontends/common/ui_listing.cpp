@@ -14,21 +14,24 @@ namespace {
 
 std::string widgetsOf(const GameObject& o) {
     std::string out;
-    for (auto& c : o.components()) {
-        if (!c->enabled() || dynamic_cast<const RectTransform*>(c.get())) continue;
-        out += " ";
-        out += c->className();
-        if (auto* text = dynamic_cast<const Text*>(c.get())) out += " " + inQuotes(text->text);
-        if (auto* toggle = dynamic_cast<const Toggle*>(c.get())) out += toggle->isOn ? " on" : " off";
-        if (auto* button = dynamic_cast<const Button*>(c.get()); button && !button->interactable)
-            out += " (not interactable)";
-        if (auto* image = dynamic_cast<const Image*>(c.get()); image && !image->sprite.empty())
-            out += " " + inQuotes(image->sprite);
-    }
+    for (auto& c : o.components())
+        if (c->enabled() && !dynamic_cast<const RectTransform*>(c.get())) out += " " + componentLine(*c);
     return out;
 }
 
 }  // namespace
+
+std::string componentLine(const Component& c) {
+    std::string line(c.className());
+    if (auto* text = dynamic_cast<const Text*>(&c)) line += " " + inQuotes(text->text);
+    if (auto* toggle = dynamic_cast<const Toggle*>(&c)) line += toggle->isOn ? " on" : " off";
+    if (auto* image = dynamic_cast<const Image*>(&c); image && !image->sprite.empty())
+        line += " " + inQuotes(image->sprite);
+    if (auto* button = dynamic_cast<const Button*>(&c); button && !button->interactable)
+        line += " (not interactable)";
+    if (!c.enabled()) line += " (disabled)";
+    return line;
+}
 
 std::string uiListing(const Scene& scene, const CanvasLayout& layout) {
     auto px = [](float v) { return static_cast<long>(std::lround(v)); };

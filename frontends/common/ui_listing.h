@@ -7,7 +7,12 @@
 namespace bv {
 
 class CanvasLayout;
+class Component;
 class Scene;
+
+// A component as a person looks for it: its class, then its text in quotes, a toggle's on/off,
+// an image's sprite, "(not interactable)", "(disabled)".
+std::string componentLine(const Component& c);
 
 // Lines "  /Mainmenu/canvas/menupanel/play  480 305 320 110  Button \"PLAY\"": the object's
 // path, x, y, width and height (whole pixels), then its widgets.
