@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <fmt/format.h>
 
@@ -66,6 +67,12 @@ void Engine::frame(float unscaledDelta) {
 }
 
 void Engine::stepPhysics() {
+    const auto started = std::chrono::steady_clock::now();
+    stepPhysicsSteps();
+    physicsMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+void Engine::stepPhysicsSteps() {
     time_.physicsAccumulator += time_.deltaTime;
     // A small tolerance so that 0.02 s frames step once each despite rounding: 0.02f is 4.5e-10
     // short of 0.02, so the remainder is not let go below zero, or it would drift under the

@@ -49,6 +49,8 @@ public:
     Input& input() { return input_; }
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
+    // Wall-clock milliseconds the last frame spent in its physics phase (the window's F3 stats).
+    double physicsMilliseconds() const { return physicsMs_; }
     // The audio sources' events since a front end last drained them, and the global volume.
     AudioEvents& audio() { return audio_; }
     // Global audio volume, 0..1.
@@ -112,7 +114,8 @@ private:
         int index = -1;
     };
     void dispatchUi();
-    void stepPhysics();
+    void stepPhysics();  // timed; the steps themselves:
+    void stepPhysicsSteps();
     void runRoutines();
     void snapshotRender();
     void endFrame();
@@ -123,6 +126,7 @@ private:
     Random random_;
     Scheduler scheduler_;
     AudioEvents audio_;
+    double physicsMs_ = 0;
     BuildList buildList_;
     std::unique_ptr<Scene> scene_;
     Request request_;

@@ -58,8 +58,9 @@ class ConsoleSession {
     void check(bool ok, std::string_view expected, std::string_view got);
     int passed() const { return passed_; }
     int failed() const { return failed_; }
-    // Where dumps and failures go.
-    std::FILE* out() const { return stdout; }
+    // Where dumps and failures go: stdout, or the in-window console's page.
+    std::FILE* out() const { return out_; }
+    void setOut(std::FILE* out) { out_ = out; }
 
   private:
     Engine& engine_;
@@ -73,6 +74,7 @@ class ConsoleSession {
     std::string where_;
     int passed_ = 0;
     int failed_ = 0;
+    std::FILE* out_ = stdout;
 };
 
 // Fails the line unless it has from `min` to `max` arguments; `usage` shows the right form.

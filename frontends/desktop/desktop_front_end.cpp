@@ -12,7 +12,6 @@
 #include "engine/core/log.h"
 #include "frontends/desktop/desktop_layer.h"
 #include "frontends/desktop/screenshot.h"
-#include "platform/toast_board.h"
 
 namespace bv {
 namespace {
@@ -155,8 +154,6 @@ int DesktopFrontEnd::drawLayers(Engine& engine) {
 
 void DesktopFrontEnd::present(Engine& engine) {
     lastEngine_ = &engine;
-    // Toasts have no overlay of their own yet: they go to stdout as the headless ones do.
-    for (const Toast& toast : ToastBoard::take()) std::printf("toast: %s\n", toast.text.c_str());
     const int drawCalls = drawLayers(engine);
     if (screenshotWanted_) {
         screenshotWanted_ = false;
