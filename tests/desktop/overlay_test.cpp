@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -157,6 +158,38 @@ TEST(Overlay, TheConsoleOverlayRunsACommandTypedIntoIt) {
     // The console's panel over the top part of the window, dark and wide.
     EXPECT_GT(shot.share(0, 80, 1280, 280, [](Rgb c) { return c.r < 60 && c.g < 60 && c.b < 70; }),
               0.8);
+}
+
+// Keyboard focus alone, from the main menu into level 1: Tab walks the buttons, Enter presses the
+// focused one. The test presses Tab until the focus says it is on the button it wants.
+TEST(Overlay, KeyboardFocusAloneTakesThePlayerFromTheMainMenuIntoLevelOne) {
+    const std::map<std::string, std::string> wanted = {
+        {"Mainmenu", "/Mainmenu/canvas/menupanel/play"},
+        {"levelselection", "/levelselection/canvas/scrolling/level1"},
+        {"store", "/store/canvas/Selectbtn"}};
+    std::string scene;
+    int tabs = 0;
+    GameRun r =
+        live("--data-dir " + freshDataFolder("focus").string() +
+                 " --scene Mainmenu --frames 1500 --trace",
+             [&](const std::string& line) {
+                 std::smatch m;
+                 if (std::regex_search(line, m, std::regex("scene \"(\\w+)\" \\(position"))) {
+                     scene = m[1];
+                     // The store shows its select button after its 4.5 s intro.
+                     if (wanted.count(scene))
+                         xdo(std::string("windowfocus --sync %1 sleep ") +
+                             (scene == "store" ? "5" : "0.5") + " key --window %1 Tab");
+                 }
+                 if (std::regex_search(line, m, std::regex("^focus: (\\S+)")) &&
+                     wanted.count(scene) && ++tabs < 40)
+                     xdo(std::string("key --window %1 ") +
+                         (m[1] == wanted.at(scene) ? "Return" : "Tab"));
+             });
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("focus: /levelselection/canvas/scrolling/level1"));
+    EXPECT_THAT(r.out, HasSubstr("focus: /store/canvas/Selectbtn"));
+    EXPECT_THAT(r.out, HasSubstr("scene \"gameplay\""));
 }
 
 }  // namespace

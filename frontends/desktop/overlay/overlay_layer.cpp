@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "frontends/desktop/desktop_front_end.h"
+#include "frontends/desktop/input/ui_focus.h"
 #include "frontends/desktop/overlay/ad_cards.h"
 #include "frontends/desktop/overlay/console_panel.h"
 #include "frontends/desktop/overlay/stats_panel.h"
@@ -164,12 +165,27 @@ void OverlayLayer::beforeFrame(Engine& engine) {
     }
 }
 
+void OverlayLayer::drawFocusRing(const Engine& engine) {
+    const UiFocus* focus = UiFocus::current();
+    const ImVec2 d = ImGui::GetIO().DisplaySize;
+    const auto ring = focus ? focus->ring(engine, {d.x, d.y}) : std::nullopt;
+    if (!ring) return;
+    // Yellow with a dark edge, so that it reads on light and dark buttons alike.
+    const float s = d.x / 1280.0f < d.y / 720.0f ? d.x / 1280.0f : d.y / 720.0f;
+    const ImVec2 a(ring->x - 6 * s, ring->y - 6 * s),
+        b(ring->x + ring->w + 6 * s, ring->y + ring->h + 6 * s);
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    list->AddRect(a, b, IM_COL32(20, 24, 30, 255), 8 * s, 0, 9 * s);
+    list->AddRect(a, b, IM_COL32(255, 200, 40, 255), 8 * s, 0, 5 * s);
+}
+
 void OverlayLayer::draw(Engine& engine, const DrawTarget& target) {
     const double now = seconds();
     toasts_->takeFromBoard(now);
     keysDown_.clear();
     imguiFrame([&] {
         ads_->drawBanner();
+        drawFocusRing(engine);
         toasts_->draw(now);
         console_->draw();
         stats_->draw(engine, frontEnd_);

@@ -36,6 +36,7 @@ class OverlayLayer final : public DesktopLayer {
     template <class Body>
     void imguiFrame(Body&& body);
     void scaleFonts();
+    void drawFocusRing(const Engine& engine);
 
     DesktopFrontEnd& frontEnd_;
     std::unique_ptr<ConsolePanel> console_;
