@@ -90,7 +90,7 @@ void Component::stopRoutines() {
 }
 
 void Component::setupFault(std::string_view field, std::string_view what) const {
-    Log::setupFault(this, className(), field, object_ ? object_->path() : "(no object)", what);
+    Log::setupFault(serial(), className(), field, object_ ? object_->path() : "(no object)", what);
 }
 
 void WaitSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {

@@ -17,7 +17,7 @@ struct LogState {
     static constexpr size_t kKeep = 20000;
     std::vector<std::string> lines;
     std::vector<std::string> seen;  // sorted; a vector keeps its capacity across clears
-    std::set<std::pair<const void*, std::string>> faults;
+    std::set<std::pair<std::uint64_t, std::string>> faults;  // reporter serial, field
     std::function<void(std::string_view)> observer;
     bool echo = true;
     int faultCount = 0;
@@ -50,11 +50,11 @@ void Log::error(std::string_view line) {
     std::fputc('\n', stderr);
 }
 
-void Log::setupFault(const void* reporter, std::string_view className, std::string_view field,
-                     std::string_view objectPath, std::string_view what) {
+void Log::setupFault(std::uint64_t reporterSerial, std::string_view className,
+                     std::string_view field, std::string_view objectPath, std::string_view what) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    if (!s.faults.emplace(reporter, std::string(field)).second) return;
+    if (!s.faults.emplace(reporterSerial, std::string(field)).second) return;
     ++s.faultCount;
     std::string line = "set-up fault: ";
     line.append(className).append(".").append(field).append(" on ").append(objectPath);

@@ -5,7 +5,9 @@
 //  - Log::error: one clear line on stderr (bad input, a file that could not be read, ...).
 //  - Log::setupFault: a scene set-up fault (empty reference, missing clip object, colour number out
 //    of range): one line on stderr naming class, field or object, and object path; reported once
-//    per reporter and field, and the game goes on.
+//    per reporter and field, and the game goes on. The reporter is known by its object serial
+//    number, which a component of a reloaded scene never shares with the one it replaces.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,8 +19,9 @@ class Log {
 public:
     static void debug(std::string_view line);
     static void error(std::string_view line);
-    static void setupFault(const void* reporter, std::string_view className, std::string_view field,
-                           std::string_view objectPath, std::string_view what);
+    static void setupFault(std::uint64_t reporterSerial, std::string_view className,
+                           std::string_view field, std::string_view objectPath,
+                           std::string_view what);
 
     // The debug lines printed since the start or the last clear() (the most recent 10,000 to
     // 20,000 of them; printed() knows every one).

@@ -1,6 +1,8 @@
 #pragma once
 // Non-owning handles to engine objects. A handle reads empty once its target is destroyed, as the
 // phone engine's destroyed objects compare equal to null.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 namespace bv {
@@ -12,17 +14,24 @@ struct Life {
     Object* target = nullptr;
 };
 
-// Base of GameObject and Component: owns the life token that handles watch.
+// Base of GameObject and Component: owns the life token that handles watch, and a serial number
+// that no later object of the process takes again (its memory may be).
 class Object {
 public:
-    Object() : life_(std::make_shared<Life>(Life{this})) {}
+    Object() : life_(std::make_shared<Life>(Life{this})), serial_(nextSerial()) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() { life_->target = nullptr; }
     const std::shared_ptr<Life>& life() const { return life_; }
+    std::uint64_t serial() const { return serial_; }
 
 private:
+    static std::uint64_t nextSerial() {
+        static std::atomic<std::uint64_t> last{0};
+        return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
     std::shared_ptr<Life> life_;
+    std::uint64_t serial_;
 };
 
 template <class T>
