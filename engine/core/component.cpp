@@ -93,6 +93,11 @@ void Component::setupFault(std::string_view field, std::string_view what) const 
     Log::setupFault(serial(), className(), field, object_ ? object_->path() : "(no object)", what);
 }
 
+void Component::switchObject(const Ref<GameObject>& object, bool active,
+                             std::string_view field) const {
+    if (GameObject* o = need(object, field)) o->setActive(active);
+}
+
 void WaitSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
     RoutineState* s = h.promise().raw;
     Engine* e = Engine::current();

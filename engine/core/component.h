@@ -71,6 +71,19 @@ public:
 
     // Reports a scene set-up fault once for this component and field.
     void setupFault(std::string_view field, std::string_view what) const;
+    // The target of a reference this component needs, or null after reporting the empty
+    // reference as a set-up fault of `field`; the caller then skips the step.
+    template <class T>
+    T* need(const Ref<T>& ref, std::string_view field) const {
+        return need(ref.get(), field);
+    }
+    template <class T>
+    T* need(T* target, std::string_view field) const {
+        if (!target) setupFault(field, "empty reference");
+        return target;
+    }
+    // Sets `object`'s own active flag; an empty reference is a set-up fault of `field`.
+    void switchObject(const Ref<GameObject>& object, bool active, std::string_view field) const;
 
 private:
     friend class GameObject;

@@ -40,8 +40,7 @@ void animatiotrucktexture::Animationtruck() {
 void animatiotrucktexture::wastage() { invoke("waste1", kWasteDelay); }
 
 void animatiotrucktexture::waste1() {
-    AudioSource* source = au.get();
-    if (!source) setupFault("au", "empty reference");
+    AudioSource* source = need(au, "au");
     if (!waste) setupFault("waste", "no audio clip set");
     if (source && waste) source->playOneShot(waste, 1);
 }

@@ -8,9 +8,9 @@
 #include "engine/scene/scene.h"
 #include "game/collection/animatiotrucktexture.h"
 #include "game/collection/collection_point.h"
-#include "game/collection/scene_switches.h"
 #include "game/collection/trashthrow.h"
 #include "game/level/missioncomplete.h"
+#include "game/level/steering_mode.h"
 #include "game/level/truck_paint.h"
 #include "game/progress/progress_keys.h"
 #include "platform/preferences_store.h"
@@ -36,19 +36,19 @@ void CollectionPoint::onTriggerEnter(const Collider& other) {
     const GameObject* entering = other.gameObject();
     // A collider carrying the point's own tag takes the point away for the rest of the play.
     if (entering && entering->tag() == row_->tag) gameObject()->destroy();
-    switchObject(*this, pickupbtn, true, "pickupbtn");
+    switchObject(pickupbtn, true, "pickupbtn");
 }
 
 void CollectionPoint::pickupanimation() {
     const PointHooks& h = row_->hooks;
     if (!h.keepsSteeringAtPickup) setWheelSteering(*this, steeringwheel, false);
-    switchObject(*this, fillimg, false, "fillimg");
-    switchObject(*this, trashcan, false, "trashcan");
-    switchObject(*this, maincamera, false, "maincamera");
-    if (h.hidesLevelComplete) switchObject(*this, levelcomplete, false, "levelcomplete");
-    switchObject(*this, missioncontrolls, false, "missioncontrolls");
-    switchObject(*this, truck, true, "truck");
-    switchObject(*this, animationcamera, true, "animationcamera");
+    switchObject(fillimg, false, "fillimg");
+    switchObject(trashcan, false, "trashcan");
+    switchObject(maincamera, false, "maincamera");
+    if (h.hidesLevelComplete) switchObject(levelcomplete, false, "levelcomplete");
+    switchObject(missioncontrolls, false, "missioncontrolls");
+    switchObject(truck, true, "truck");
+    switchObject(animationcamera, true, "animationcamera");
     playClip();
     if (!h.skipsAnimationStartLog) Log::debug("animation start");
     store(row_->pickupStores);
@@ -81,16 +81,16 @@ void CollectionPoint::maincamerainvoke() {
     if (h.repaintsOnReturn) {
         // Level 1: the truck is painted again and the driving view is back before the steering.
         paintTruckBody();
-        switchObject(*this, maincamera, true, "maincamera");
-        switchObject(*this, missioncontrolls, true, "missioncontrolls");
+        switchObject(maincamera, true, "maincamera");
+        switchObject(missioncontrolls, true, "missioncontrolls");
         restoreSteering();
-        switchObject(*this, animationcamera, false, "animationcamera");
+        switchObject(animationcamera, false, "animationcamera");
     } else {
         restoreSteering();
-        switchObject(*this, animationcamera, false, "animationcamera");
-        switchObject(*this, maincamera, true, "maincamera");
-        if (h.showsBinOnReturn) switchObject(*this, trashcan, true, "trashcan");
-        switchObject(*this, missioncontrolls, true, "missioncontrolls");
+        switchObject(animationcamera, false, "animationcamera");
+        switchObject(maincamera, true, "maincamera");
+        if (h.showsBinOnReturn) switchObject(trashcan, true, "trashcan");
+        switchObject(missioncontrolls, true, "missioncontrolls");
     }
     if (h.storesPoint2Disable) PreferencesStore::store(keys::point2IsDisable, 1);
     checkCompletion();
@@ -113,27 +113,21 @@ void CollectionPoint::checkCompletion() {
         if (PreferencesStore::read(*sibling) != 1) return;
     store(row_->completionStores);
     if (!row_->hooks.winsOnCompletion) return;
-    switchObject(*this, missioncontrolls, false, "missioncontrolls");
-    if (missioncomplete* outcome = missionComplete.get())
-        outcome->wingame();
-    else
-        setupFault("missionComplete", "empty reference");
+    switchObject(missioncontrolls, false, "missioncontrolls");
+    if (missioncomplete* outcome = need(missionComplete, "missionComplete")) outcome->wingame();
 }
 
-void CollectionPoint::trashcans() { switchObject(*this, trashcan, true, "trashcan"); }
+void CollectionPoint::trashcans() { switchObject(trashcan, true, "trashcan"); }
 
 void CollectionPoint::collider() {
-    switchObject(*this, collidercube, false, "collidercube");
-    switchObject(*this, ownRoot(), false, row_->ownRootField);
+    switchObject(collidercube, false, "collidercube");
+    switchObject(ownRoot(), false, row_->ownRootField);
     if (GameObject* next = nextRoot()) next->setActive(true);
 }
 
 GameObject* CollectionPoint::nextRoot() const {
-    Component* next = nextPoint();
-    if (!next) {
-        setupFault(row_->nextField, "empty reference");
-        return nullptr;
-    }
+    Component* next = need(nextPoint(), row_->nextField);
+    if (!next) return nullptr;
     Ref<GameObject> root;
     std::string field;
     if (auto* point = dynamic_cast<CollectionPoint*>(next)) {
@@ -143,8 +137,7 @@ GameObject* CollectionPoint::nextRoot() const {
         root = dump->lastpoint;
         field = fmt::format("{}.lastpoint", row_->nextField);
     }
-    if (!root) setupFault(field.empty() ? row_->nextField : field, "empty reference");
-    return root.get();
+    return need(root, field.empty() ? row_->nextField : field);
 }
 
 void CollectionPoint::truckslection() { paintTruckBody(); }

@@ -1,7 +1,7 @@
 #include "game/collection/pickupgarbage.h"
 
 #include "game/collection/level3_points.h"
-#include "game/collection/scene_switches.h"
+#include "game/level/steering_mode.h"
 #include "game/progress/progress_keys.h"
 #include "platform/preferences_store.h"
 
@@ -22,16 +22,15 @@ void pickupgarbage::start() {
 }
 
 void pickupgarbage::pickupanim() {
-    switchObject(*this, pickupbtn, false, "pickupbtn");
-    const colliderscriptllevel3p222* shared = pickupanimation.get();
-    if (!shared) setupFault("pickupanimation", "empty reference");
+    switchObject(pickupbtn, false, "pickupbtn");
+    const colliderscriptllevel3p222* shared = need(pickupanimation, "pickupanimation");
     if (shared) {
         setWheelSteering(*this, shared->steeringwheel, false, "pickupanimation.steeringwheel");
-        switchObject(*this, shared->missioncontrolls, false, "pickupanimation.missioncontrolls");
+        switchObject(shared->missioncontrolls, false, "pickupanimation.missioncontrolls");
     }
     PreferencesStore::store(keys::fillimage, 0);
     if (shared && !shared->check)
-        switchObject(*this, shared->fillimg, true, "pickupanimation.fillimg");
+        switchObject(shared->fillimg, true, "pickupanimation.fillimg");
     checkanimation = true;
     PreferencesStore::store(keys::pickuptrash, 1);
     PreferencesStore::flush();
@@ -39,7 +38,7 @@ void pickupgarbage::pickupanim() {
 
 void pickupgarbage::takeRequest(Component& taker, const Ref<GameObject>& collidercube) {
     if (PreferencesStore::read(keys::pickuptrash) == 1) {
-        switchObject(taker, collidercube, false, "collidercube");
+        taker.switchObject(collidercube, false, "collidercube");
         taker.invoke("pickupanimation", kPickupDelay);
     }
     checkanimation = false;

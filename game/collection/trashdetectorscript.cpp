@@ -1,7 +1,6 @@
 #include "game/collection/trashdetectorscript.h"
 
 #include "engine/physics/collider.h"
-#include "game/collection/scene_switches.h"
 
 namespace bv {
 
@@ -31,7 +30,7 @@ void trashdetectorscript::bind(Binding<trashdetectorscript>& b) {
 void trashdetectorscript::onTriggerEnter(const Collider& other) {
     const GameObject* entering = other.gameObject();
     if (!entering || entering->tag() != kTrashOutTag) return;
-    for (const TrashField& f : kFields) switchObject(*this, this->*f.member, true, f.name);
+    for (const TrashField& f : kFields) switchObject(this->*f.member, true, f.name);
 }
 
 }  // namespace bv

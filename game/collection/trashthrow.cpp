@@ -3,8 +3,8 @@
 #include "engine/animation/animation.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
-#include "game/collection/scene_switches.h"
 #include "game/level/missioncomplete.h"
+#include "game/level/steering_mode.h"
 #include "game/level/truck_paint.h"
 
 namespace bv {
@@ -55,41 +55,38 @@ void trashthrow::start() {
 void trashthrow::onTriggerEnter(const Collider& other) {
     const GameObject* entering = other.gameObject();
     if (entering && entering->tag() == kLevelEndTag)
-        switchObject(*this, missioncontrolls, false, "missioncontrolls");
-    if (!check) switchObject(*this, pickupbtn, true, "pickupbtn");
+        switchObject(missioncontrolls, false, "missioncontrolls");
+    if (!check) switchObject(pickupbtn, true, "pickupbtn");
     check = true;
 }
 
 void trashthrow::pickupanimation() {
     setWheelSteering(*this, steeringwheel, false);
-    switchObject(*this, fillimg, false, "fillimg");
-    switchObject(*this, maincamera, false, "maincamera");
-    switchObject(*this, truck, true, "truck");
-    switchObject(*this, animationcamera, true, "animationcamera");
+    switchObject(fillimg, false, "fillimg");
+    switchObject(maincamera, false, "maincamera");
+    switchObject(truck, true, "truck");
+    switchObject(animationcamera, true, "animationcamera");
     switchDumpAnimation(true);
     invoke("tras", kTrashDelay);
-    switchObject(*this, missioncontrolls, false, "missioncontrolls");
+    switchObject(missioncontrolls, false, "missioncontrolls");
     Log::debug("animation start");
     invoke("maincamerainvoke", kReturnDelay);
 }
 
-void trashthrow::tras() { switchObject(*this, trashanimation, true, "trashanimation"); }
+void trashthrow::tras() { switchObject(trashanimation, true, "trashanimation"); }
 
 void trashthrow::maincamerainvoke() {
-    switchObject(*this, animationcamera, false, "animationcamera");
-    switchObject(*this, maincamera, true, "maincamera");
+    switchObject(animationcamera, false, "animationcamera");
+    switchObject(maincamera, true, "maincamera");
     // The level is over: the driving controls stay off.
-    switchObject(*this, missioncontrolls, false, "missioncontrolls");
-    if (missioncomplete* outcome = missionComplete.get())
-        outcome->wingame();
-    else
-        setupFault("missionComplete", "empty reference");
+    switchObject(missioncontrolls, false, "missioncontrolls");
+    if (missioncomplete* outcome = need(missionComplete, "missionComplete")) outcome->wingame();
     invoke("collider", kCloseDelay);
 }
 
 void trashthrow::collider() {
-    switchObject(*this, collidercube, false, "collidercube");
-    switchObject(*this, lastpoint, false, "lastpoint");
+    switchObject(collidercube, false, "collidercube");
+    switchObject(lastpoint, false, "lastpoint");
 }
 
 void trashthrow::truckslection() { bv::truckslection(*this, materials, truckBody); }

@@ -106,11 +106,11 @@ void LevelManager::showCounter() {
 
 // Reports, once at start, the empty references the per-frame step would silently skip.
 void LevelManager::checkWatchedObjects() const {
-    if (!text) setupFault("text", "empty reference");
+    need(text, "text");
     if (levelcount < 1 || levelcount > 8) return;
-    if (!txt) setupFault("txt", "empty reference");
+    need(txt, "txt");
     for (const CounterTest& t : kCounter[static_cast<size_t>(levelcount - 1)].tests)
-        if (t.object && !(this->*t.object)) setupFault(t.field, "empty reference");
+        if (t.object) need(this->*t.object, t.field);
 }
 
 }  // namespace bv

@@ -6,19 +6,19 @@
 namespace bv {
 
 void LevelManager::fulllight_button() {
-    show(fulllight, true, "fulllight");
-    show(fulllight_on, true, "fulllight_on");
+    switchObject(fulllight, true, "fulllight");
+    switchObject(fulllight_on, true, "fulllight_on");
 }
 
 void LevelManager::fulllight_button_off() {
-    show(fulllight_off, true, "fulllight_off");
-    show(fulllight, false, "fulllight");
-    show(fulllight_on, false, "fulllight_on");
+    switchObject(fulllight_off, true, "fulllight_off");
+    switchObject(fulllight, false, "fulllight");
+    switchObject(fulllight_on, false, "fulllight_on");
 }
 
-void LevelManager::BackRedLightBreak() { show(RedLight, true, "RedLight"); }
+void LevelManager::BackRedLightBreak() { switchObject(RedLight, true, "RedLight"); }
 
-void LevelManager::BackLightRace() { show(RedLight, false, "RedLight"); }
+void LevelManager::BackLightRace() { switchObject(RedLight, false, "RedLight"); }
 
 // The waste sound follows the truck's unload; waste2 is a silent second play 0.5 s after it.
 void LevelManager::wastage() {
@@ -42,11 +42,8 @@ void LevelManager::brakesound2() {
 }
 
 void LevelManager::playOnce(AudioClip* clip, float volume, const char* field) {
-    AudioSource* source = au.get();
-    if (!source) {
-        setupFault("au", "empty reference");
-        return;
-    }
+    AudioSource* source = need(au, "au");
+    if (!source) return;
     if (!clip) {
         setupFault(field, "no clip");
         return;

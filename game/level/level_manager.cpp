@@ -10,8 +10,9 @@
 
 #include "engine/core/engine.h"
 #include "game/level/missioncomplete.h"
+#include "game/level/steering_mode.h"
 #include "game/level/truck_paint.h"
-#include "game/menus/levelselection.h"
+#include "game/progress/level_selection_num.h"
 #include "game/progress/progress_keys.h"
 #include "platform/preferences_store.h"
 
@@ -137,7 +138,7 @@ void LevelManager::start() {
     check = false;
     PreferencesStore::store(keys::timestoped, 0);
     engine().setVolume(PreferencesStore::read(keys::soundOnOff) != 0 ? 1.0f : 0.0f);
-    show(selectcarcontrol, true, "selectcarcontrol");
+    switchObject(selectcarcontrol, true, "selectcarcontrol");
     switchLevelPoints();
     enableFreeMode();
     PreferencesStore::store(keys::load, 0);
@@ -176,13 +177,13 @@ void LevelManager::setUpLevel() {
     const LevelSetUp& row = kLevels[static_cast<size_t>(chosen - 1)];
     timeLeft = row.time;
     // The chosen root opens first, then the other seven close in level order.
-    show(this->*row.root, true, row.rootName);
+    switchObject(this->*row.root, true, row.rootName);
     for (int l = 1; l <= 8; ++l) {
         const LevelSetUp& other = kLevels[static_cast<size_t>(l - 1)];
-        if (l != chosen) show(this->*other.root, false, other.rootName);
+        if (l != chosen) switchObject(this->*other.root, false, other.rootName);
     }
     levelcount = chosen;
-    if (chosen == 1) levelselection::num = 1;
+    if (chosen == 1) setLevelSelectionNum(1);
     if (chosen == 4) {
         PreferencesStore::store(keys::isActive[2], 0);
         PreferencesStore::store(keys::level3point3, 0);
@@ -202,42 +203,32 @@ void LevelManager::steering() {
     engine().setTimeScale(1);
     PreferencesStore::store(keys::steeringoff, 0);
     setSteering(false, false);
-    show(selectcarcontrol, false, "selectcarcontrol");
-    show(gamecontrolls, true, "gamecontrolls");
+    switchObject(selectcarcontrol, false, "selectcarcontrol");
+    switchObject(gamecontrolls, true, "gamecontrolls");
 }
 
 void LevelManager::accelero() {
     engine().setTimeScale(1);
     setSteering(true, false);
-    show(selectcarcontrol, false, "selectcarcontrol");
+    switchObject(selectcarcontrol, false, "selectcarcontrol");
     PreferencesStore::store(keys::steeringoff, 1);
-    show(gamecontrolls, true, "gamecontrolls");
+    switchObject(gamecontrolls, true, "gamecontrolls");
 }
 
 void LevelManager::truckslection() { bv::truckslection(*this, materials, truckBody); }
 
 void LevelManager::setSteering(bool wheel, bool tilt) {
-    if (VehicleController* c = controls.get()) {
+    if (VehicleController* c = need(controls, "controls")) {
         c->steeringWheelControl = wheel;
         c->useAccelerometerForSteer = tilt;
-    } else {
-        setupFault("controls", "empty reference");
     }
 }
 
-void LevelManager::show(const Ref<GameObject>& object, bool on, const char* field) {
-    if (GameObject* o = object.get())
-        o->setActive(on);
-    else
-        setupFault(field, "empty reference");
-}
+bool LevelManager::restoreSteering() { return restoreSteeringMode(*this, controls, "controls"); }
 
 bool LevelManager::dialogShowing(bool winOnly) const {
-    const missioncomplete* m = missionComplete.get();
-    if (!m) {
-        setupFault("missionComplete", "empty reference");
-        return false;
-    }
+    const missioncomplete* m = need(missionComplete, "missionComplete");
+    if (!m) return false;
     auto showing = [](const Ref<GameObject>& o) { return o && o->activeInHierarchy(); };
     return showing(m->completedialogs) || (!winOnly && showing(m->faileddialogs));
 }

@@ -100,11 +100,12 @@ private:
     void showCountdown();  // level_timeout.cpp
     void testTimeOut();    // level_timeout.cpp
     // --- shared small steps ---
-    // Switches `object` on or off; an empty reference is a set-up fault named by `field`.
-    void show(const Ref<GameObject>& object, bool on, const char* field);
     // Whether a dialog of the mission outcome shows (the win dialog alone when `winOnly`).
     bool dialogShowing(bool winOnly) const;
     void setSteering(bool wheel, bool tilt);
+    // The steering mode after the extra-time offer: the wheel steers unless "steeringoff" is 0.
+    // Returns whether it does.
+    bool restoreSteering();
     void playOnce(AudioClip* clip, float volume, const char* field);
 
     int levelcount = 0;  // the level being played, 1 to 8; 0 when "levels" held no level number

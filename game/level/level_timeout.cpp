@@ -9,6 +9,7 @@
 #include "game/ads/interstitial_chain.h"
 #include "game/level/level_manager.h"
 #include "game/level/missioncomplete.h"
+#include "game/level/steering_mode.h"
 #include "game/progress/progress_keys.h"
 #include "platform/preferences_store.h"
 
@@ -29,8 +30,8 @@ void LevelManager::testTimeOut() {
     if (!(timeLeft < 0)) return;
     PreferencesStore::store(keys::timestoped, 1);
     if (dialogShowing(false)) return;
-    show(timeupimg, true, "timeupimg");
-    show(timer, false, "timer");
+    switchObject(timeupimg, true, "timeupimg");
+    switchObject(timer, false, "timer");
     invoke("showwatchvideo", 3.0f);
     check = false;
 }
@@ -38,43 +39,31 @@ void LevelManager::testTimeOut() {
 void LevelManager::showwatchvideo() {
     runInterstitialFallbackChain();
     if (dialogShowing(true)) return;  // the win dialog opened meanwhile: ad asked, no offer
-    show(gamecontrolls, false, "gamecontrolls");
-    show(timeupimg, false, "timeupimg");
-    show(watchvideo, true, "watchvideo");
-    if (VehicleController* c = controls.get())
-        c->steeringWheelControl = false;
-    else
-        setupFault("controls", "empty reference");
+    switchObject(gamecontrolls, false, "gamecontrolls");
+    switchObject(timeupimg, false, "timeupimg");
+    switchObject(watchvideo, true, "watchvideo");
+    setWheelSteering(*this, controls, false, "controls");
 }
 
 void LevelManager::rewardsuccess() {
     timeLeft = 30;
-    if (missioncomplete* m = missionComplete.get()) {
-        show(m->faileddialogs, false, "missionComplete.faileddialogs");
-        show(m->vromcanvas, true, "missionComplete.vromcanvas");
-    } else {
-        setupFault("missionComplete", "empty reference");
+    if (missioncomplete* m = need(missionComplete, "missionComplete")) {
+        switchObject(m->faileddialogs, false, "missionComplete.faileddialogs");
+        switchObject(m->vromcanvas, true, "missionComplete.vromcanvas");
     }
-    show(watchvideo, false, "watchvideo");
-    show(timer, true, "timer");
+    switchObject(watchvideo, false, "watchvideo");
+    switchObject(timer, true, "timer");
     check = true;
-    show(gamecontrolls, true, "gamecontrolls");
+    switchObject(gamecontrolls, true, "gamecontrolls");
     PreferencesStore::store(keys::timestoped, 0);
-    const bool wheel = PreferencesStore::read(keys::steeringoff) != 0;
-    if (VehicleController* c = controls.get())
-        c->steeringWheelControl = wheel;
-    else
-        setupFault("controls", "empty reference");
+    const bool wheel = restoreSteering();
     Log::debug(wheel ? "steeringcontrols offffff" : "steeringcontrols onnnnnnnn");
 }
 
 void LevelManager::gamefailed() {
-    show(watchvideo, false, "watchvideo");
+    switchObject(watchvideo, false, "watchvideo");
     if (check) return;  // extra time was given: only the offer closes
-    if (missioncomplete* m = missionComplete.get())
-        m->gameover();
-    else
-        setupFault("missionComplete", "empty reference");
+    if (missioncomplete* m = need(missionComplete, "missionComplete")) m->gameover();
 }
 
 }  // namespace bv

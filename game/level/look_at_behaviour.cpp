@@ -58,8 +58,7 @@ void LookAtBehaviour::bind(Binding<LookAtBehaviour>& b) {
 
 void LookAtBehaviour::start() {
     PreferencesStore::store(keys::point2IsDisable, 0);
-    for (const TargetField& t : kTargets)
-        if (!(this->*t.member)) setupFault(t.name, "empty reference");
+    for (const TargetField& t : kTargets) need(this->*t.member, t.name);
 }
 
 void LookAtBehaviour::update() {

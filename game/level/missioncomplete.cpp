@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "game/ads/interstitial_chain.h"
+#include "game/level/steering_mode.h"
 #include "game/progress/progress_keys.h"
 #include "platform/ads/splash_ad_network.h"
 #include "platform/preferences_store.h"
@@ -73,8 +74,8 @@ void missioncomplete::update() {
 
 void missioncomplete::pause() {
     if (engine().timeScale() != 1) return;  // frozen (the steering choice, a dialog): no pause
-    show(vromcanvas, false, "vromcanvas");
-    show(pausedialogs, true, "pausedialogs");
+    switchObject(vromcanvas, false, "vromcanvas");
+    switchObject(pausedialogs, true, "pausedialogs");
     engine().setVolume(0);
     switchAnimation(pausedialogs, true, "pausedialogs");
     setSteeringWheel(false);
@@ -91,9 +92,9 @@ void missioncomplete::resumegame() {
     pauseads = false;
     if (engine().timeScale() != 0) return;
     engine().setTimeScale(1);
-    show(vromcanvas, true, "vromcanvas");
-    setSteeringWheel(PreferencesStore::read(keys::steeringoff) != 0);
-    show(pausedialogs, false, "pausedialogs");
+    switchObject(vromcanvas, true, "vromcanvas");
+    restoreSteeringMode(*this, steeringwheel);
+    switchObject(pausedialogs, false, "pausedialogs");
     switchAnimation(pausedialogs, false, "pausedialogs");
     engine().setVolume(PreferencesStore::read(keys::soundOnOff) != 0 ? 1.0f : 0.0f);
 }
@@ -101,8 +102,8 @@ void missioncomplete::resumegame() {
 void missioncomplete::gameover() {
     if (showing(completedialogs)) return;
     switchAnimation(faileddialogs, true, "faileddialogs");
-    show(faileddialogs, true, "faileddialogs");
-    show(vromcanvas, false, "vromcanvas");
+    switchObject(faileddialogs, true, "faileddialogs");
+    switchObject(vromcanvas, false, "vromcanvas");
     setSteeringWheel(false);
     invoke("gameoverads", 0.01f);
     invoke("GamePausedOnFailed", 1.0f);
@@ -120,7 +121,7 @@ void missioncomplete::wingame() {
     if (showing(faileddialogs)) return;
     switchAnimation(completedialogs, true, "completedialogs");
     setSteeringWheel(false);
-    show(completedialogs, true, "completedialogs");
+    switchObject(completedialogs, true, "completedialogs");
     invoke("levelCompleteads", 0.01f);
     invoke("GamePausedOnFailed", 1.0f);
 }
@@ -156,30 +157,15 @@ void missioncomplete::nextlevel() {
         }
 }
 
-void missioncomplete::show(const Ref<GameObject>& object, bool on, const char* field) {
-    if (GameObject* o = object.get())
-        o->setActive(on);
-    else
-        setupFault(field, "empty reference");
-}
-
 void missioncomplete::switchAnimation(const Ref<GameObject>& dialog, bool on, const char* field) {
-    GameObject* o = dialog.get();
-    if (!o) {
-        setupFault(field, "empty reference");
-        return;
-    }
+    GameObject* o = need(dialog, field);
+    if (!o) return;
     if (Animation* a = o->getComponent<Animation>())
         a->setEnabled(on);
     else
         setupFault(field, "the dialog has no Animation component");
 }
 
-void missioncomplete::setSteeringWheel(bool on) {
-    if (VehicleController* c = steeringwheel.get())
-        c->steeringWheelControl = on;
-    else
-        setupFault("steeringwheel", "empty reference");
-}
+void missioncomplete::setSteeringWheel(bool on) { setWheelSteering(*this, steeringwheel, on); }
 
 }  // namespace bv

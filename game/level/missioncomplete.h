@@ -63,8 +63,6 @@ public:
     Ref<VehicleController> steeringwheel;
 
 private:
-    // Switches `object` on or off; an empty reference is a set-up fault named by `field`.
-    void show(const Ref<GameObject>& object, bool on, const char* field);
     // Enables or disables the dialog's Animation; a missing one is a set-up fault.
     void switchAnimation(const Ref<GameObject>& dialog, bool on, const char* field);
     void setSteeringWheel(bool on);

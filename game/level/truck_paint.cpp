@@ -23,11 +23,8 @@ void paintTruck(const Component& reporter, const std::vector<Material*>& materia
         colour = 0;
     }
     const Material* paint = materials[static_cast<size_t>(colour)];
-    GameObject* body = truckBody.get();
-    if (!body) {
-        reporter.setupFault("truckBody", "empty reference");
-        return;
-    }
+    GameObject* body = reporter.need(truckBody, "truckBody");
+    if (!body) return;
     auto* renderer = body->getComponent<MeshRenderer>();
     if (!renderer) {
         reporter.setupFault("truckBody", "the truck body has no renderer");

@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "game/menus/level_choice.h"
-#include "game/menus/menu_objects.h"
+#include "game/progress/level_selection_num.h"
 #include "game/progress/progress_keys.h"
 #include "platform/ads/banner_ad_network.h"
 #include "platform/ads/splash_ad_network.h"
@@ -20,6 +20,8 @@
 namespace bv {
 
 int levelselection::num = 0;
+
+void setLevelSelectionNum(int value) { levelselection::num = value; }
 
 void levelselection::bind(Binding<levelselection>& b) {
     b.staticField("num", &levelselection::num)
@@ -72,8 +74,8 @@ void levelselection::levelselect(int level) {
     PreferencesStore::store(keys::freemodeslect, 1);
     PreferencesStore::store(keys::freemodescriptoff, 1);
     if (!isOpen(level)) {
-        showObject(*this, lockpanel, "lockpanel", true);
-        showObject(*this, scrolling, "scrolling", false);
+        switchObject(lockpanel, true, "lockpanel");
+        switchObject(scrolling, false, "scrolling");
         invoke("lockpanel1", kLockPanelTime);
         return;
     }
@@ -103,8 +105,8 @@ void levelselection::levelselectionADscall() {
 }
 
 void levelselection::lockpanel1() {
-    showObject(*this, lockpanel, "lockpanel", false);
-    showObject(*this, scrolling, "scrolling", true);
+    switchObject(lockpanel, false, "lockpanel");
+    switchObject(scrolling, true, "scrolling");
 }
 
 }  // namespace bv

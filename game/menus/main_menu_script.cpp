@@ -51,10 +51,8 @@ void MainMenuScript::start() {
         PreferencesStore::store(keys::soundOnOff, soundOnOrOff);
     } else {
         const bool on = PreferencesStore::read(keys::soundOnOff) == 1;
-        if (Toggle* toggle = soundOnOffToggle.get())
+        if (Toggle* toggle = need(soundOnOffToggle, "soundOnOffToggle"))
             toggle->isOn = on;  // set quietly: no value-change call, no click sound
-        else
-            setupFault("soundOnOffToggle", "empty reference");
         engine().setVolume(on ? 1.0f : 0.0f);
     }
     engine().setTimeScale(1);
@@ -72,33 +70,30 @@ void MainMenuScript::update() {
 }
 
 bool MainMenuScript::shown(const Ref<GameObject>& panel, const char* field) const {
-    if (!panel) {
-        setupFault(field, "empty reference");
-        return false;
-    }
-    return panel->activeInHierarchy();
+    const GameObject* shown = need(panel, field);
+    return shown && shown->activeInHierarchy();
 }
 
 void MainMenuScript::playbtn() { engine().requestScene("levelselection"); }
 
 void MainMenuScript::setting() {
     enableClipPlayer(*this, settingpanel, "settingpanel", true);
-    showObject(*this, settingpanel, "settingpanel", true);
-    showObject(*this, menupanel, "menupanel", false);
-    showObject(*this, quitdialog, "quitdialog", false);
+    switchObject(settingpanel, true, "settingpanel");
+    switchObject(menupanel, false, "menupanel");
+    switchObject(quitdialog, false, "quitdialog");
 }
 
 void MainMenuScript::settingpanelclosebtn() {
     SplashAdNetwork::instance().showSplash();
-    showObject(*this, settingpanel, "settingpanel", false);
-    showObject(*this, menupanel, "menupanel", true);
+    switchObject(settingpanel, false, "settingpanel");
+    switchObject(menupanel, true, "menupanel");
 }
 
 void MainMenuScript::quitbtn() {
     enableClipPlayer(*this, quitdialog, "quitdialog", true);
-    showObject(*this, quitdialog, "quitdialog", true);
-    showObject(*this, menupanel, "menupanel", false);
-    showObject(*this, settingpanel, "settingpanel", false);
+    switchObject(quitdialog, true, "quitdialog");
+    switchObject(menupanel, false, "menupanel");
+    switchObject(settingpanel, false, "settingpanel");
     invoke("quitdilougsads", kQuitAdsDelay);
 }
 
@@ -109,10 +104,10 @@ void MainMenuScript::quitdilougsads() {
 }
 
 void MainMenuScript::noquit() {
-    showObject(*this, settingpanel, "settingpanel", false);
-    showObject(*this, quitdialog, "quitdialog", false);
+    switchObject(settingpanel, false, "settingpanel");
+    switchObject(quitdialog, false, "quitdialog");
     enableClipPlayer(*this, quitdialog, "quitdialog", false);
-    showObject(*this, menupanel, "menupanel", true);
+    switchObject(menupanel, true, "menupanel");
     invoke("Hidequitdilougsads", kHideAdsDelay);
 }
 
@@ -125,11 +120,8 @@ void MainMenuScript::soundOnOffAction() {
         source->play();
     else
         setupFault("AudioSource", "the menu object has no audio source for the click sound");
-    const Toggle* toggle = soundOnOffToggle.get();
-    if (!toggle) {
-        setupFault("soundOnOffToggle", "empty reference");
-        return;
-    }
+    const Toggle* toggle = need(soundOnOffToggle, "soundOnOffToggle");
+    if (!toggle) return;
     soundOnOrOff = toggle->isOn ? 1 : 0;
     PreferencesStore::store(keys::soundOnOff, soundOnOrOff);
     engine().setVolume(soundOnOrOff == 1 ? 1.0f : 0.0f);

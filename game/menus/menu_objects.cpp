@@ -5,21 +5,10 @@
 
 namespace bv {
 
-void showObject(const Component& owner, const Ref<GameObject>& object, std::string_view field,
-                bool active) {
-    if (GameObject* o = object.get())
-        o->setActive(active);
-    else
-        owner.setupFault(field, "empty reference");
-}
-
 Animation* clipPlayerOf(const Component& owner, const Ref<GameObject>& object,
                         std::string_view field) {
-    GameObject* o = object.get();
-    if (!o) {
-        owner.setupFault(field, "empty reference");
-        return nullptr;
-    }
+    GameObject* o = owner.need(object, field);
+    if (!o) return nullptr;
     auto* player = o->getComponent<Animation>();
     if (!player) owner.setupFault(field, "the object has no Animation");
     return player;

@@ -1,5 +1,5 @@
 #pragma once
-// Checked access to the scene objects the menu screens switch: an empty reference or a missing
+// Checked access to the clip players the menu screens switch: an empty reference or a missing
 // clip player is a set-up fault (reported once, naming the field) and nothing happens.
 #include <string_view>
 
@@ -11,9 +11,6 @@ namespace bv {
 class Animation;
 class Component;
 
-// Sets `object`'s own active flag; a fault of `owner`.`field` when the reference is empty.
-void showObject(const Component& owner, const Ref<GameObject>& object, std::string_view field,
-                bool active);
 // The clip player on `object`, or null after reporting a fault of `owner`.`field`.
 Animation* clipPlayerOf(const Component& owner, const Ref<GameObject>& object,
                         std::string_view field);

@@ -39,10 +39,7 @@ void ShowcaseMover::update() {
 }
 
 void ShowcaseMover::recolour() {
-    if (!abc) {
-        setupFault("abc", "empty reference");
-        return;
-    }
+    if (!need(abc, "abc")) return;
     paintTruck(*this, Mymaterials, abc, arraypos);
 }
 
@@ -52,10 +49,7 @@ void ShowcaseMover::stepColour() {
 }
 
 void ShowcaseMover::hideTruck2() {
-    if (truck2)
-        truck2->setActive(false);
-    else
-        setupFault("truck2", "empty reference");
+    switchObject(truck2, false, "truck2");
 }
 
 bool ShowcaseMover::atLastPoint() const {

@@ -53,13 +53,10 @@ void StoreControl::Next() {
 }
 
 void StoreControl::SoniKuri() {
-    showObject(*this, Selectbtn, "Selectbtn", true);
-    showObject(*this, Nextbtn, "Nextbtn", true);
+    switchObject(Selectbtn, true, "Selectbtn");
+    switchObject(Nextbtn, true, "Nextbtn");
     arraypos = (arraypos + 1) % kColours;
-    if (!Truck) {
-        setupFault("Truck", "empty reference");
-        return;
-    }
+    if (!need(Truck, "Truck")) return;
     paintTruck(*this, Mymaterials, Truck, arraypos);
 }
 
@@ -87,8 +84,8 @@ void StoreControl::Backbtn() {
 }
 
 void StoreControl::showButtons() {
-    showObject(*this, Nextbtn, "Nextbtn", true);
-    showObject(*this, Selectbtn, "Selectbtn", true);
+    switchObject(Nextbtn, true, "Nextbtn");
+    switchObject(Selectbtn, true, "Selectbtn");
 }
 
 void StoreControl::showcaseAnimation(bool on) { enableClipPlayer(*this, Truck2, "Truck2", on); }
