@@ -16,7 +16,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "game/collection/collection_table.h"
-#include "game/collection/pickupgarbage.h"
+#include "game/collection/pickup_site.h"
 #include "game/level/missioncomplete.h"
 #include "platform/vehicle_controller.h"
 
@@ -24,14 +24,10 @@ namespace bv {
 
 struct Material;
 
-class CollectionPoint : public Component {
+class CollectionPoint : public PickupSite {
 public:
-    // --- engine hooks ---
+    // --- engine hooks (the request poll is PickupSite's) ---
     void start() override;  // resets the own key, stores "fillimage", paints the truck
-    // The request poll, every frame while the point is active; free unless a request is up.
-    void update() override {
-        if (pickupgarbage::checkanimation) pickupgarbage::takeRequest(*this, collidercube);
-    }
     // Any collider shows the pickup button; one carrying the point's tag removes the point.
     void onTriggerEnter(const Collider& other) override;
 
@@ -49,21 +45,9 @@ public:
     // This class's row of the point table.
     const PointRow& row() const { return *row_; }
 
-    // Scene references shared by every point class.
-    Ref<GameObject> animationcamera;
-    Ref<GameObject> maincamera;
-    Ref<GameObject> animationObj;  // set to the clip's object when the clip starts
-    Ref<GameObject> truck;
-    Ref<GameObject> collidercube;  // the marker cube, hidden when a request is taken
+    // The bin, shown again when the driving view returns; the other scene references are
+    // PickupSite's.
     Ref<GameObject> trashcan;
-    Ref<GameObject> levelcomplete;
-    Ref<GameObject> missioncontrolls;
-    Ref<missioncomplete> missionComplete;
-    Ref<GameObject> fillimg;
-    Ref<VehicleController> steeringwheel;
-    std::vector<Material*> materials;
-    Ref<GameObject> truckBody;
-    Ref<GameObject> pickupbtn;
 
 protected:
     explicit CollectionPoint(std::string_view className) : row_(&pointRow(className)) {}

@@ -10,25 +10,17 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-#include "game/collection/pickupgarbage.h"
-#include "platform/vehicle_controller.h"
+#include "game/collection/pickup_site.h"
 
 namespace bv {
 
-class missioncomplete;
-struct Material;
-
-class trashthrow : public Component {
+class trashthrow : public PickupSite {
 public:
     static constexpr const char* kClassName = "trashthrow";
     static void bind(Binding<trashthrow>& b);
 
     // The dump point opens: its dump animation goes off and the truck is painted.
     void start() override;
-    // The request poll, as every collection point has it.
-    void update() override {
-        if (pickupgarbage::checkanimation) pickupgarbage::takeRequest(*this, collidercube);
-    }
     // "levelend" entries hide the driving controls; the first entry of all shows the button.
     void onTriggerEnter(const Collider& other) override;
 
@@ -39,23 +31,10 @@ public:
     void collider();          // 1 s later: the dump point closes
     void truckslection();     // paints the truck body in the colour "truckcolor"
 
-    // Scene references, in the order the scene sets them; the level fields, animationObj,
+    // Its own scene references beside PickupSite's; the level fields, animationObj,
     // levelcomplete and wastagetruck are kept for the scene and read by nothing.
     Ref<GameObject> level1p1, level2p2, level3p3, level4p4, level5p5, level6p3, level7p3, level8p3;
-    Ref<GameObject> animationcamera;
-    Ref<GameObject> maincamera;
-    Ref<GameObject> animationObj;
-    Ref<GameObject> truck;
-    Ref<GameObject> collidercube;
     Ref<GameObject> lastpoint;  // the dump point's root
-    Ref<GameObject> levelcomplete;
-    Ref<GameObject> missioncontrolls;
-    Ref<missioncomplete> missionComplete;
-    Ref<GameObject> fillimg;
-    Ref<VehicleController> steeringwheel;
-    std::vector<Material*> materials;
-    Ref<GameObject> truckBody;
-    Ref<GameObject> pickupbtn;
     Ref<GameObject> trashanimation;
     Ref<GameObject> wastagetruck;
 
