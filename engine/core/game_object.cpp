@@ -14,6 +14,7 @@ GameObject::~GameObject() {
     // Children and components go first, while this object is still whole.
     children_.clear();
     components_.clear();
+    if (listener_) listener_->transformGone(*this);
 }
 
 std::string GameObject::path() const {
@@ -89,38 +90,61 @@ void GameObject::destroy() {
     if (scene_) scene_->queueDestroy(this);
 }
 
-Vec3 GameObject::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->position() + parent_->rotation() * (parent_->lossyScale() * localPosition_);
+void GameObject::refreshWorld() const {
+    if (parent_) {
+        const World& p = parent_->world();
+        world_.position = p.position + p.rotation * (p.scale * localPosition_);
+        world_.rotation = p.rotation * localRotation_;
+        world_.scale = p.scale * localScale_;
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_};
+    }
+    worldDirty_ = false;
 }
 
-Quat GameObject::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+void GameObject::markWorldDirty() {
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    matrixDirty_ = true;
+    for (auto& child : children_) child->markWorldDirty();
 }
 
-Vec3 GameObject::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+const glm::mat4& GameObject::worldMatrix() const {
+    const World& w = world();
+    if (matrixDirty_) {
+        worldMatrix_ = glm::mat4_cast(w.rotation);
+        worldMatrix_[0] *= w.scale.x;
+        worldMatrix_[1] *= w.scale.y;
+        worldMatrix_[2] *= w.scale.z;
+        worldMatrix_[3] = glm::vec4(w.position, 1.0f);
+        matrixDirty_ = false;
+    }
+    return worldMatrix_;
+}
+
+void GameObject::setTransformListener(TransformListener* listener) {
+    listener_ = listener;
+    changeReported_ = false;
 }
 
 void GameObject::setPosition(Vec3 world) {
     if (!parent_) {
-        localPosition_ = world;
+        setLocalPosition(world);
         return;
     }
     Vec3 rel = glm::inverse(parent_->rotation()) * (world - parent_->position());
     Vec3 s = parent_->lossyScale();
-    localPosition_ = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0,
-                      s.z != 0 ? rel.z / s.z : 0};
+    setLocalPosition({s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0});
 }
 
 void GameObject::setRotation(Quat world) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+    setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world);
 }
 
 void GameObject::lookAt(Vec3 target) { setRotation(lookRotation(target - position())); }
 
 void GameObject::rotateOwnAxes(Vec3 degrees) {
-    localRotation_ = glm::normalize(localRotation_ * eulerDegrees(degrees));
+    setLocalRotation(glm::normalize(localRotation_ * eulerDegrees(degrees)));
 }
 
 }  // namespace bv

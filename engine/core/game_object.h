@@ -14,6 +14,19 @@
 namespace bv {
 
 class Scene;
+class GameObject;
+
+// Told when an object it follows gets a new transform of its own (a setter ran on it). Each
+// object is reported once until the listener takes it (GameObject::takeTransformChange).
+class TransformListener {
+public:
+    virtual void transformChanged(GameObject& object) = 0;
+    // `object` is going away while the listener still follows it.
+    virtual void transformGone(GameObject& object) = 0;
+
+protected:
+    ~TransformListener() = default;
+};
 
 class GameObject : public Object {
 public:
@@ -58,16 +71,29 @@ public:
     void destroy();
     bool destroyPending() const { return destroyPending_; }
 
-    // --- transform: local values stored, world values derived ---
+    // --- transform: local values stored, world values derived and cached ---
+    // The world values are worked out when first asked after a change of the object or an
+    // ancestor, so a query in a frame where nothing moved costs a flag test.
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = q; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossyScale() const;
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        changed();
+    }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q;
+        changed();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        changed();
+    }
+    Vec3 position() const { return world().position; }
+    Quat rotation() const { return world().rotation; }
+    Vec3 lossyScale() const { return world().scale; }
+    // Local to world: translation × rotation × scale of the world values.
+    const glm::mat4& worldMatrix() const;
     void setPosition(Vec3 world);
     void setRotation(Quat world);
     Vec3 forward() const { return rotation() * kForward; }
@@ -78,9 +104,38 @@ public:
     // Rotates about its own axes by Euler angles in degrees.
     void rotateOwnAxes(Vec3 degrees);
 
+    // --- following transform changes (one listener at a time: the physics world) ---
+    void setTransformListener(TransformListener* listener);
+    TransformListener* transformListener() const { return listener_; }
+    // True when a setter ran since the listener last took the change; clears it.
+    bool takeTransformChange() {
+        const bool was = changeReported_;
+        changeReported_ = false;
+        return was;
+    }
+
 private:
     friend class Scene;
     void refreshActive(bool parentActive);
+    struct World {
+        Vec3 position{0, 0, 0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+    };
+    const World& world() const {
+        if (worldDirty_) refreshWorld();
+        return world_;
+    }
+    void refreshWorld() const;
+    // A setter ran: this object's and every descendant's world values are stale.
+    void changed() {
+        markWorldDirty();
+        if (listener_ && !changeReported_) {
+            changeReported_ = true;
+            listener_->transformChanged(*this);
+        }
+    }
+    void markWorldDirty();
 
     std::string name_;
     std::string tag_;
@@ -91,6 +146,14 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    // A clean object has clean ancestors, so a dirty one has only dirty descendants and marking
+    // stops at the first object already dirty.
+    mutable World world_;
+    mutable glm::mat4 worldMatrix_{1.0f};
+    mutable bool worldDirty_ = true;
+    mutable bool matrixDirty_ = true;
+    bool changeReported_ = false;
+    TransformListener* listener_ = nullptr;
     std::uint64_t serial_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

@@ -1,6 +1,7 @@
 // The engine's maths conventions against known values: look rotation with world up, spherical and
 // normalised interpolation, Euler angles about z then x then y, rotation about own axes, move
-// towards, and world transforms through a rotated, scaled parent.
+// towards, and world transforms through a rotated, scaled parent (cached, and refreshed by every
+// setter).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -178,6 +179,41 @@ TEST(MathsTransform, WorldValuesGoThroughARotatedScaledParentAndBack) {
     child->lookAt({1, 5, 0});
     EXPECT_TRUE(near(child->forward(), kZ));
     EXPECT_TRUE(sameRotation(child->localRotation(), about(-90, kY)));
+}
+
+// World values are cached: every setter, on the object or an ancestor at any depth, must make the
+// next query see the new values, and the matrix must agree with them.
+TEST(MathsTransform, CachedWorldValuesFollowEverySetterAboveAndOnTheObject) {
+    Scene scene("maths", 0);
+    GameObject* root = scene.addRoot("root");
+    GameObject* mid = root->addChild("mid");
+    GameObject* leaf = mid->addChild("leaf");
+    leaf->setLocalPosition({0, 0, 1});
+    EXPECT_TRUE(near(leaf->position(), {0, 0, 1}));  // cached from here on
+
+    root->setLocalPosition({5, 0, 0});
+    EXPECT_TRUE(near(leaf->position(), {5, 0, 1}));
+    mid->setLocalRotation(about(90, kY));
+    EXPECT_TRUE(near(leaf->position(), {6, 0, 0}));
+    root->setLocalScale({2, 2, 2});
+    EXPECT_TRUE(near(leaf->position(), {7, 0, 0}));
+    EXPECT_TRUE(near(leaf->lossyScale(), {2, 2, 2}));
+    root->rotateOwnAxes({0, 90, 0});
+    EXPECT_TRUE(near(leaf->position(), {5, 0, -2}));
+    root->setRotation(kIdentity);
+    mid->setPosition({0, 3, 0});
+    EXPECT_TRUE(near(leaf->position(), {2, 3, 0}));
+    mid->lookAt({0, 3, 10});
+    EXPECT_TRUE(near(leaf->position(), {0, 3, 2}));
+    GameObject* late = leaf->addChild("late");
+    late->setLocalPosition({1, 0, 0});
+    EXPECT_TRUE(near(late->position(), {2, 3, 2}));
+
+    const glm::mat4& m = late->worldMatrix();
+    EXPECT_TRUE(near(Vec3(m * glm::vec4(0, 0, 0, 1)), late->position()));
+    EXPECT_TRUE(near(Vec3(m * glm::vec4(0, 0, 1, 0)), late->forward() * 2.0f));
+    root->setLocalPosition({0, 0, 0});
+    EXPECT_TRUE(near(Vec3(late->worldMatrix()[3]), {-3, 3, 2}));
 }
 
 }  // namespace
