@@ -51,6 +51,8 @@ void WorldImpl::followStatics() {
             continue;
         }
         const btTransform t = poseOf(c);
+        // Set to where it was: Bullet's trees stay as they are.
+        if (t == e->bt->getWorldTransform()) continue;
         e->bt->setWorldTransform(t);
         e->bt->setInterpolationWorldTransform(t);
         world.updateSingleAabb(e->bt.get());

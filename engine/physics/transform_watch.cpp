@@ -1,11 +1,12 @@
 #include "engine/physics/transform_watch.h"
 
-#include "engine/core/game_object.h"
+#include <algorithm>
+
 #include "engine/physics/world_impl.h"
 
 namespace bv::physics {
 
-int TransformWatch::nodeFor(const GameObject& object) {
+int TransformWatch::nodeFor(GameObject& object) {
     if (auto it = index_.find(&object); it != index_.end()) {
         ++nodes_[static_cast<size_t>(it->second)].refs;
         return it->second;
@@ -17,10 +18,9 @@ int TransformWatch::nodeFor(const GameObject& object) {
     n.object = &object;
     n.parent = parent;
     n.refs = 1;
-    n.position = object.localPosition();
-    n.rotation = object.localRotation();
-    n.scale = object.localScale();
+    n.visited = refreshes_;
     index_.emplace(&object, i);
+    object.setTransformListener(this);
     return i;
 }
 
@@ -29,7 +29,11 @@ void TransformWatch::release(int i) {
         Node& n = nodes_[static_cast<size_t>(i)];
         if (--n.refs > 0) return;
         const int parent = n.parent;
-        index_.erase(n.object);
+        if (n.object) {
+            index_.erase(n.object);
+            if (n.object->transformListener() == this) n.object->setTransformListener(nullptr);
+            std::erase(changed_, n.object);
+        }
         n = Node{};
         ++holes_;
         i = parent;
@@ -53,7 +57,7 @@ void TransformWatch::compact() {
     holes_ = 0;
 }
 
-void TransformWatch::add(const GameObject& object, Entry& entry) {
+void TransformWatch::add(GameObject& object, Entry& entry) {
     const int i = nodeFor(object);
     Node& n = nodes_[static_cast<size_t>(i)];
     entry.nextInNode = n.entries;
@@ -76,35 +80,46 @@ void TransformWatch::remove(Entry& entry) {
     release(it->second);
 }
 
-void TransformWatch::refresh(std::vector<Entry*>& moved) {
-    // The objects lie all over the heap: ask for their transforms a few nodes ahead.
-    constexpr size_t kAhead = 24;
-    const size_t count = nodes_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count && nodes_[i + kAhead].object) {
-            const char* at = reinterpret_cast<const char*>(nodes_[i + kAhead].object);
-            for (int line = 0; line < 4; ++line) __builtin_prefetch(at + 64 * line);
-        }
-        Node& n = nodes_[i];
-        if (!n.object) continue;
-        const GameObject& o = *n.object;
-        const bool own = o.localPosition() != n.position || o.localRotation() != n.rotation ||
-                         o.localScale() != n.scale;
-        if (own) {
-            n.position = o.localPosition();
-            n.rotation = o.localRotation();
-            n.scale = o.localScale();
-        }
-        n.moved = own || (n.parent >= 0 && nodes_[static_cast<size_t>(n.parent)].moved);
-        if (n.moved)
-            for (Entry* e = n.entries; e; e = e->nextInNode) moved.push_back(e);
+void TransformWatch::transformGone(GameObject& object) {
+    // Its colliders leave before it goes, which releases its node; this is only a safeguard.
+    std::erase(changed_, &object);
+    if (auto it = index_.find(&object); it != index_.end()) {
+        nodes_[static_cast<size_t>(it->second)].object = nullptr;
+        index_.erase(it);
     }
 }
 
+// The node of `object` and the watched nodes below it, each once per refresh.
+void TransformWatch::visit(GameObject& object, std::vector<int>& out) {
+    auto it = index_.find(&object);
+    if (it == index_.end()) return;
+    Node& n = nodes_[static_cast<size_t>(it->second)];
+    if (n.visited == refreshes_) return;
+    n.visited = refreshes_;
+    out.push_back(it->second);
+    for (auto& child : object.children())
+        if (child->transformListener() == this) visit(*child, out);
+}
+
+void TransformWatch::refresh(std::vector<Entry*>& moved) {
+    if (changed_.empty()) return;
+    ++refreshes_;
+    visiting_.clear();
+    for (GameObject* o : changed_)
+        if (o->takeTransformChange()) visit(*o, visiting_);
+    changed_.clear();
+    std::sort(visiting_.begin(), visiting_.end());
+    for (int i : visiting_)
+        for (Entry* e = nodes_[static_cast<size_t>(i)].entries; e; e = e->nextInNode) moved.push_back(e);
+}
+
 void TransformWatch::clear() {
+    for (Node& n : nodes_)
+        if (n.object && n.object->transformListener() == this) n.object->setTransformListener(nullptr);
     nodes_.clear();
     holes_ = 0;
     index_.clear();
+    changed_.clear();
 }
 
 }  // namespace bv::physics
