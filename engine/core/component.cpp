@@ -35,6 +35,7 @@ void Component::setEnabled(bool enabled) {
 
 void Component::updateRunning() {
     bool now = running() && object_->scene() && object_->scene()->engine();
+    if (now && !started_) object_->scene()->queueStart(this);
     if (now == wasRunning_) return;
     wasRunning_ = now;
     if (!info_ || !info_->has(HookEnableDisable)) return;

@@ -3,6 +3,7 @@
 // enabled and its object is active in the scene. The frame order that calls the hooks is written
 // once, in Engine::frame (engine.cpp).
 #include <coroutine>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,8 @@ public:
     // Enabled, on an object active in the scene, and not destroyed.
     bool running() const;
     bool started() const { return started_; }
+    // Its place in scene order among the scene's components, set when it joins the scene.
+    std::uint64_t sceneOrder() const { return order_; }
     GameObject* gameObject() const { return object_; }
     const ClassInfo& classInfo() const { return *info_; }
     std::string_view className() const;
@@ -98,6 +101,8 @@ private:
     bool started_ = false;
     bool wasRunning_ = false;
     bool destroyed_ = false;
+    bool dueQueued_ = false;  // in the scene's list of components due to start
+    std::uint64_t order_ = 0;  // scene order among the scene's components
 };
 
 }  // namespace bv

@@ -85,26 +85,50 @@ std::vector<Component*> Scene::components() const {
 }
 
 void Scene::registerComponent(Component* c) {
-    unstarted_.push_back(c);
+    c->order_ = ++componentOrder_;
     unsigned hooks = c->classInfo().hooks();
     if (hooks & HookUpdate) updates_.push_back(c);
     if (hooks & HookFixedUpdate) fixedUpdates_.push_back(c);
     if (hooks & HookAnimate) animations_.push_back(c);
 }
 
+namespace {
+// Heap order: the earliest in scene order on top.
+bool laterInScene(const Component* a, const Component* b) { return a->sceneOrder() > b->sceneOrder(); }
+}  // namespace
+
+void Scene::queueStart(Component* c) {
+    if (c->dueQueued_) return;
+    c->dueQueued_ = true;
+    // A pass goes on through the components after the one it is starting; one that became due
+    // before that point waits for the next pass.
+    if (inPass_ && c->order_ > passAt_) {
+        pass_.push_back(c);
+        std::push_heap(pass_.begin(), pass_.end(), laterInScene);
+    } else {
+        due_.push_back(c);
+    }
+}
+
+// Passes in scene order over the components due to start, until a pass finds none; a component
+// that stopped running before its turn waits until it runs again.
 void Scene::runStarts() {
-    bool progress = true;
-    while (progress && !unstarted_.empty()) {
-        progress = false;
-        // Index loop: a start may add components, which join this pass.
-        for (size_t i = 0; i < unstarted_.size(); ++i) {
-            Component* c = unstarted_[i];
-            if (!c || c->started_ || !c->running()) continue;
+    while (!due_.empty()) {
+        pass_ = std::move(due_);
+        due_.clear();
+        std::make_heap(pass_.begin(), pass_.end(), laterInScene);
+        inPass_ = true;
+        while (!pass_.empty()) {
+            std::pop_heap(pass_.begin(), pass_.end(), laterInScene);
+            Component* c = pass_.back();
+            pass_.pop_back();
+            c->dueQueued_ = false;
+            passAt_ = c->order_;
+            if (c->started_ || !c->running()) continue;
             c->started_ = true;
-            progress = true;
             if (c->classInfo().has(HookStart)) c->start();
         }
-        std::erase_if(unstarted_, [](Component* c) { return !c || c->started_; });
+        inPass_ = false;
     }
 }
 
@@ -178,7 +202,9 @@ bool Scene::applyDestroys() {
 
 void Scene::compact() {
     auto dead = [](Component* c) { return c->destroyed_; };
-    std::erase_if(unstarted_, dead);
+    std::erase_if(due_, dead);
+    std::erase_if(pass_, dead);
+    std::make_heap(pass_.begin(), pass_.end(), laterInScene);
     std::erase_if(updates_, dead);
     std::erase_if(fixedUpdates_, dead);
     std::erase_if(animations_, dead);

@@ -71,6 +71,8 @@ public:
 
     // --- used by GameObject and Component ---
     void registerComponent(Component* c);
+    // `c` may start: it runs and has not started yet.
+    void queueStart(Component* c);
     void queueDestroy(GameObject* object);
     std::uint64_t nextSerial() { return ++serial_; }
     void setEngine(Engine* engine) { engine_ = engine; }
@@ -82,7 +84,13 @@ private:
     Engine* engine_ = nullptr;
     SceneAssets assets_;
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> unstarted_;
+    // Components due to start (running, never started): those waiting for the next pass, and
+    // the current pass as a heap by scene order.
+    std::vector<Component*> due_;
+    std::vector<Component*> pass_;
+    std::uint64_t passAt_ = 0;  // scene order of the component the pass is starting
+    bool inPass_ = false;
+    std::uint64_t componentOrder_ = 0;
     std::vector<Component*> updates_;
     std::vector<Component*> fixedUpdates_;
     std::vector<Component*> animations_;
