@@ -16,6 +16,12 @@ enum Group : int {
 inline constexpr int kSolidGroups = kBody | kStatic;
 inline constexpr int kTriggerGroups = kStaticTrigger | kBodyTrigger;
 
+// Static colliders (solid or trigger) sit in the broadphase alone, not in Bullet's list of
+// collision objects, so its loops over that list each step see only what moves; the broadphase
+// keeps them in its tree of objects that have not moved, and the masks above keep them from
+// pairing with each other.
+constexpr bool broadphaseOnly(int group) { return group == kStatic || group == kStaticTrigger; }
+
 constexpr int maskOf(int group) {
     switch (group) {
         case kBody: return kBody | kStatic | kCharacter | kTriggerGroups | kQuery;

@@ -59,6 +59,19 @@ void WorldImpl::followStatics() {
     }
 }
 
+void WorldImpl::settleStatics() {
+    // Statics joined in one go (a scene's) went into the broadphase's tree one at a time, which
+    // leaves it deep; by now (two pair searches after the join) they sit in its tree of objects
+    // that do not move, so both trees are rebuilt whole once and need no further tidying.
+    if (joinedStatics < 64 || joinedStatics * 8 < staticCount) {
+        joinedStatics = 0;
+        return;
+    }
+    joinedStatics = 0;
+    broadphase.optimize();
+    broadphase.m_fixedleft = 0;
+}
+
 void WorldImpl::prepareBodies() {
     for (Entry* e : bodies) {
         Rigidbody& rb = *e->rigidbody;
@@ -152,6 +165,7 @@ void PhysicsWorld::step(float dt) {
     w.writeBack();
     const std::vector<physics::Entry*>* moving[] = {&w.bodies, &w.riders, &w.characters};
     w.contacts.detect(w.world, w.dispatcher, moving, 3);
+    w.settleStatics();
     w.contacts.dispatch();
 }
 
@@ -175,7 +189,7 @@ void PhysicsWorld::setGravity(Vec3 g) {
     for (physics::Entry* e : impl_->bodies) e->appliedGravity = !e->rigidbody->useGravity;
 }
 
-int PhysicsWorld::objectCount() const { return impl_->world.getNumCollisionObjects(); }
+int PhysicsWorld::objectCount() const { return impl_->world.getNumCollisionObjects() + impl_->staticCount; }
 
 int PhysicsWorld::contactCount() const { return static_cast<int>(impl_->contacts.size()); }
 

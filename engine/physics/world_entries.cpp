@@ -73,6 +73,17 @@ Entry& WorldImpl::addEntry(Role role, GameObject& object) {
 
 void WorldImpl::insert(Entry& e, int group) {
     e.bt->setUserPointer(&e);
+    if (broadphaseOnly(group)) {
+        btCollisionObject& o = *e.bt;
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        o.setActivationState(ISLAND_SLEEPING);
+        o.setBroadphaseHandle(broadphase.createProxy(lo, hi, o.getCollisionShape()->getShapeType(), &o,
+                                                     group, maskOf(group), &dispatcher));
+        ++staticCount;
+        ++joinedStatics;
+        return;
+    }
     if (auto* body = btRigidBody::upcast(e.bt.get()))
         world.addRigidBody(body, group, maskOf(group));
     else
@@ -80,7 +91,16 @@ void WorldImpl::insert(Entry& e, int group) {
 }
 
 void WorldImpl::removeEntry(Entry& e) {
-    if (e.bt && e.bt->getBroadphaseHandle()) world.removeCollisionObject(e.bt.get());
+    if (btBroadphaseProxy* proxy = e.bt ? e.bt->getBroadphaseHandle() : nullptr) {
+        if (broadphaseOnly(proxy->m_collisionFilterGroup)) {
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+            broadphase.destroyProxy(proxy, &dispatcher);
+            e.bt->setBroadphaseHandle(nullptr);
+            --staticCount;
+        } else {
+            world.removeCollisionObject(e.bt.get());
+        }
+    }
     watch.remove(e);
     switch (e.role) {
         case Role::Body: eraseFrom(bodies, &e); break;

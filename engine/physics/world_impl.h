@@ -97,6 +97,7 @@ struct WorldImpl {
     void prepareBodies();
     void prepareCharacters();
     void writeBack();
+    void settleStatics();
 
     // --- queries (physics_queries.cpp) ---
     std::optional<PhysicsWorld::RayHit> raycast(Vec3 from, Vec3 to, const GameObject* ignore,
@@ -130,6 +131,8 @@ struct WorldImpl {
     std::vector<std::pair<Ref<GameObject>, bool>> pending;  // object, whole subtree
     std::unordered_set<const GameObject*> pendingSet;
     std::uint64_t nextColliderId = 1;
+    int staticCount = 0;    // objects in the broadphase alone (collision_groups.h)
+    int joinedStatics = 0;  // of those, joined since the last step
 
     struct Action {
         Ref<Component> owner;

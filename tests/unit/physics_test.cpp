@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -323,6 +325,13 @@ TEST_F(PhysicsTest, ABodyFallsOntoAStaticBoxAndRestsOnIt) {
     steps(150);
     EXPECT_NEAR(crate->position().y, 0.5f, 0.02f);
     EXPECT_NEAR(crate->getComponent<Rigidbody>()->velocity.y, 0, 0.05f);
+    // The ground lies in the broadphase alone: Bullet's own per-step lists hold only the crate,
+    // and rays still meet the ground.
+    EXPECT_EQ(world().objectCount(), 2);
+    EXPECT_EQ(world().bullet().getNumCollisionObjects(), 1);
+    auto hit = world().raycast({3, 5, 3}, {3, -5, 3});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 0, 1e-3f);
 }
 
 TEST_F(PhysicsTest, CollidersBelowABodyMoveWithIt) {
