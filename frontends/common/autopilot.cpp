@@ -130,9 +130,9 @@ int Autopilot::pointedTarget() const {
     const GameObject* p = pointer->gameObject();
     const Vec3 from = p->position(), facing = p->forward();
     // Targets in nearly the same direction: the one at a point that is open now wins.
-    auto open = [&](const GameObject& t) {
-        for (const Collider* c : openTriggers_)
-            if (groundDistance(c->gameObject()->position(), t.position()) < 4) return true;
+    auto open = [&](Vec3 target) {
+        for (Vec3 at : openPlaces_)
+            if (groundDistance(at, target) < 4) return true;
         return false;
     };
     int best = 0;
@@ -140,10 +140,11 @@ int Autopilot::pointedTarget() const {
     for (int i = 0; i < 25; ++i) {
         const GameObject* t = parts_.targets[static_cast<size_t>(i)].get();
         if (!t) continue;
-        Vec3 d = t->position() - from;
+        const Vec3 place = t->position();
+        Vec3 d = place - from;
         if (glm::length(d) < 1e-3f) continue;
         float angle = angleDegrees(facing, glm::normalize(d));
-        float score = angle + (open(*t) ? 0 : 2);
+        float score = angle + (open(place) ? 0 : 2);
         if (score < bestScore) {
             bestScore = score;
             best = i + 1;
@@ -204,7 +205,7 @@ void Autopilot::beforeFrame(Engine& engine) {
         countdown_ = timeLeftAtWin_ = 0;
         follower_.clear();
         allTriggers_.clear();
-        openTriggers_.clear();
+        openPlaces_.clear();
         if (!findParts(*scene)) return;
         for (GameObject* o : scene->objects())
             for (const auto& c : o->components())
@@ -213,9 +214,10 @@ void Autopilot::beforeFrame(Engine& engine) {
     }
     if (!parts_.levelManager) return;
     now_ = static_cast<float>(engine.time().time);
-    openTriggers_.clear();
+    // What stays the same through this frame's decisions: where the open triggers stand.
+    openPlaces_.clear();
     for (const Ref<Collider>& c : allTriggers_)
-        if (c && c->running()) openTriggers_.push_back(c.get());
+        if (c && c->running()) openPlaces_.push_back(c->gameObject()->position());
 
     watchOutcome();
     if (outcome_ != Outcome::Playing) phase_ = Phase::Done;

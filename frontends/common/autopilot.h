@@ -78,7 +78,7 @@ class Autopilot {
     Report report_;
     Parts parts_;
     std::vector<Ref<Collider>> allTriggers_;     // the scene's trigger colliders
-    std::vector<const Collider*> openTriggers_;  // those running in the last frame
+    std::vector<Vec3> openPlaces_;               // where those running in the last frame stand
     Phase phase_ = Phase::ChooseMode;
     Outcome outcome_ = Outcome::Playing;
     PathFollower follower_;
