@@ -1,7 +1,8 @@
 // The collection points in a running frame of the gameplay scene: all 25 point components of the
 // eight levels are loaded and level 6's first point is the one open. The active point's request
 // poll (the flag down, as in every frame but a press's), the update phase with and without that
-// point open (the difference is the poll in place), and the whole engine frame. The closed points
+// point open (the difference is the poll in place), and the whole engine frame with the scene's
+// physics world. The closed points
 // never reach their own code: the engine skips them in its update list.
 #include <benchmark/benchmark.h>
 
@@ -32,7 +33,7 @@ struct Level6 : bv::bench::GameplayFixture {
     int loadedPoints = 0;
     int runningPoints = 0;
 
-    Level6() {
+    Level6() : GameplayFixture(/*withPhysics=*/true) {
         loadGameplay(6);
         manager = engine.scene()->find("/gameplay/manager")->getComponent<bv::LevelManager>();
         engine.frame(kDt);
@@ -95,7 +96,7 @@ void BM_UpdatePhase(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdatePhase)->ArgName("point_open")->Arg(1)->Arg(0);
 
-// The whole engine frame around it.
+// The whole Engine::frame around it, physics world and all.
 void BM_GameplayFrame(benchmark::State& state) {
     Level6 level;
     for (auto _ : state) level.frame();

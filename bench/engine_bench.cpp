@@ -1,5 +1,6 @@
-// Engine core: the update phase over many trivial components, and delayed calls with many
-// pending (scheduling and running each should grow with the logarithm of the pending count).
+// Engine core through Engine::frame: the update phase over many trivial components, and delayed
+// calls by name with many pending (scheduling and running each should grow with the logarithm of
+// the pending count).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,9 +19,8 @@ namespace {
 class Counter : public Component {
 public:
     static constexpr const char* kClassName = "BenchCounter";
-    static void bind(Binding<Counter>& b) { b.op("tick", &Counter::tick); }
+    static void bind(Binding<Counter>&) {}
     void update() override { ++count; }
-    void tick() { ++count; }
     long count = 0;
 };
 
@@ -47,70 +47,63 @@ void BM_UpdateTrivialComponents(benchmark::State& state) {
 // 10,000 stay in the caches: the frame's own cost per component, apart from memory traffic.
 BENCHMARK(BM_UpdateTrivialComponents)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
-// Pending calls on a few components with due times spread over a minute.
-struct CallBench {
-    explicit CallBench(int components) {
-        for (int i = 0; i < components; ++i)
-            targets.push_back(scene.addRoot("o")->addComponent<Counter>());
-        op = ClassInfo::of<Counter>().op("tick");
+// Delayed calls as components make them: invoke("tick", seconds) resolves the name and schedules
+// the call, and Engine::frame runs those that came due. Each tick schedules its next one, at a
+// delay drawn from a fixed sequence spread over a minute, so `n` calls stay pending.
+class Ticker : public Component {
+public:
+    static constexpr const char* kClassName = "BenchTicker";
+    static void bind(Binding<Ticker>& b) { b.op("tick", &Ticker::tick); }
+    void tick() {
+        ++ticks;
+        again();
     }
-    void fill(int n, double from) {
-        for (int i = 0; i < n; ++i) schedule(from);
-    }
-    void schedule(double from) {
-        scheduler.schedule(from + spread(rng), targets[next++ % targets.size()], op);
-    }
-    Scene scene{"bench", 0};
-    std::vector<Counter*> targets;
-    const OpInfo* op;
-    Scheduler scheduler;
-    std::mt19937_64 rng{7};
-    std::uniform_real_distribution<double> spread{0, 60};
-    size_t next = 0;
+    void again() { invoke("tick", static_cast<float>(spread(rng))); }
+    static inline long long ticks = 0;
+    static inline std::mt19937_64 rng{7};
+    static inline std::uniform_real_distribution<double> spread{0, 60};
 };
 
-// Steady state: with n pending, schedule one call and run the earliest one.
-void BM_DelayedCallScheduleAndRun(benchmark::State& state) {
-    const auto n = static_cast<int>(state.range(0));
-    CallBench b(64);
-    b.fill(n, 0);
-    for (auto _ : state) {
-        double now = b.scheduler.calls().front().due;
-        b.scheduler.runDue(now);
-        b.schedule(now);
+struct CallScene {
+    explicit CallScene(int pending) {
+        auto s = std::make_unique<Scene>("bench", 0);
+        for (int i = 0; i < 64; ++i) tickers.push_back(s->addRoot("o")->addComponent<Ticker>());
+        engine.setScene(std::move(s));
+        engine.frame(0);  // start steps
+        for (int i = 0; i < pending; ++i) tickers[static_cast<size_t>(i) % tickers.size()]->again();
     }
-    state.counters["per_call"] = perItem(1);
-    state.counters["pending"] = static_cast<double>(b.scheduler.pending());
-}
-BENCHMARK(BM_DelayedCallScheduleAndRun)->Arg(1'000)->Arg(10'000)->Arg(100'000);
+    Engine engine;
+    std::vector<Ticker*> tickers;
+};
 
-// Scheduling n calls onto an empty scheduler (the heap grows to n).
-void BM_DelayedCallSchedule(benchmark::State& state) {
+// Steady state with `n` pending: frames of one second, each running the calls that came due
+// (about n / 60) and scheduling as many by name. "per_call" is the frame's time per call run.
+void BM_DelayedCallInvokeAndRunInFrame(benchmark::State& state) {
     const auto n = static_cast<int>(state.range(0));
-    CallBench b(64);
+    CallScene calls(n);
+    for (int i = 0; i < 60; ++i) calls.engine.frame(1);  // every first call has come due once
+    const long long before = Ticker::ticks;
+    for (auto _ : state) calls.engine.frame(1);
+    const auto ran = static_cast<double>(Ticker::ticks - before);
+    state.counters["calls_per_frame"] = ran / static_cast<double>(state.iterations());
+    state.counters["per_call"] = benchmark::Counter(ran, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["pending"] = static_cast<double>(calls.engine.scheduler().pending());
+}
+BENCHMARK(BM_DelayedCallInvokeAndRunInFrame)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+
+// Scheduling `n` calls by name onto an empty scheduler (the heap grows to n).
+void BM_DelayedCallInvoke(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    CallScene calls(0);
     for (auto _ : state) {
-        b.fill(n, 0);
+        for (int i = 0; i < n; ++i) calls.tickers[static_cast<size_t>(i) % calls.tickers.size()]->again();
         state.PauseTiming();
-        b.scheduler.clear();
+        calls.engine.scheduler().clear();
         state.ResumeTiming();
     }
     state.counters["per_call"] = perItem(n);
 }
-BENCHMARK(BM_DelayedCallSchedule)->Arg(1'000)->Arg(10'000)->Arg(100'000);
-
-// Running n pending calls that have all come due (the heap shrinks from n).
-void BM_DelayedCallRun(benchmark::State& state) {
-    const auto n = static_cast<int>(state.range(0));
-    CallBench b(64);
-    for (auto _ : state) {
-        state.PauseTiming();
-        b.fill(n, 0);
-        state.ResumeTiming();
-        b.scheduler.runDue(60);
-    }
-    state.counters["per_call"] = perItem(n);
-}
-BENCHMARK(BM_DelayedCallRun)->Arg(1'000)->Arg(10'000)->Arg(100'000);
+BENCHMARK(BM_DelayedCallInvoke)->Arg(1'000)->Arg(10'000)->Arg(100'000);
 
 }  // namespace
 }  // namespace bv

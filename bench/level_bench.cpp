@@ -1,6 +1,6 @@
-// One frame of the gameplay scene with level 5 set up and running: the level play's own work (the
-// counter, the countdown text, the time-out test, the Back-key poll and the direction pointer),
-// and the whole engine frame around it. A replaced global operator new counts heap allocations;
+// One frame of the gameplay scene with level 5 set up and running, with its physics world: the
+// level play's own work (the counter, the countdown text, the time-out test, the Back-key poll
+// and the direction pointer), and the whole Engine::frame around it. A replaced global operator new counts heap allocations;
 // once running, a frame must make none (the "allocs/frame" counter, an error when not 0).
 #include <benchmark/benchmark.h>
 
@@ -51,7 +51,7 @@ struct Level5 : bv::bench::GameplayFixture {
     bv::missioncomplete* outcome = nullptr;
     bv::LookAtBehaviour* pointer = nullptr;
 
-    Level5() {
+    Level5() : GameplayFixture(/*withPhysics=*/true) {
         loadGameplay(5);
         bv::GameObject* holder = engine.scene()->find("/gameplay/manager");
         manager = holder->getComponent<bv::LevelManager>();

@@ -1,6 +1,8 @@
-// Physics costs per 0.02 s step: trigger detection as the number of static colliders grows
-// (100 bodies crossing 4 m trigger boxes laid out at one density), the truck driving past 25
-// triggers with no buildings and with 1,000, and one character move along walls.
+// Physics costs per 0.02 s step, each a whole Engine::frame: trigger detection per moving body as
+// the field of static triggers grows at one density (100 bodies crossing 4 m trigger boxes 10 m
+// apart, the field as large as the count needs), the truck driving past 25 triggers beside 100 to
+// 10,000 static buildings, and one character move along walls. A static collider should cost
+// nothing per step, so both stay flat as the statics grow.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -75,14 +77,14 @@ void BM_TriggerDetection(benchmark::State& state) {
     Counter::enters = 0;
     for (auto _ : state) engine.frame(0.02f);
     auto& world = static_cast<PhysicsWorld&>(*engine.physics());
-    state.counters["colliders"] = statics + 100;
-    state.counters["per_collider"] = benchmark::Counter(
-        statics + 100, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["statics"] = statics;
+    state.counters["per_body"] = benchmark::Counter(
+        100, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["contacts"] = world.contactCount();
     state.counters["enters_per_step"] =
         static_cast<double>(Counter::enters) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_TriggerDetection)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerDetection)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_TruckDrivingStep(benchmark::State& state) {
     const int buildings = static_cast<int>(state.range(0));
@@ -125,7 +127,7 @@ void BM_TruckDrivingStep(benchmark::State& state) {
     state.counters["enters_per_s"] =
         static_cast<double>(Counter::enters) / (0.02 * static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_TruckDrivingStep)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TruckDrivingStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_CharacterMove(benchmark::State& state) {
     Engine engine;
