@@ -216,5 +216,22 @@ TEST_F(TownScene, TheSceneCarriesTheRoadGraph) {
     EXPECT_NEAR(r.length, 72.16f, 0.05f);  // 7.16 m to the node ahead, then five nodes
 }
 
+// A bigger town for the benchmarks (towngen --blocks) keeps the game town's middle: the same
+// points, dump and start in the same places, each reached along its roads.
+TEST(Town, ABiggerTownKeepsTheMiddleAndItsRoutes) {
+    const town::TownPlan big = town::makeTown({14});
+    ASSERT_EQ(big.slots.size(), plan().slots.size());
+    for (size_t k = 0; k < big.slots.size(); ++k) {
+        EXPECT_EQ(big.slots[k].name, plan().slots[k].name);
+        EXPECT_EQ(big.slots[k].position, plan().slots[k].position) << big.slots[k].name;
+    }
+    EXPECT_GT(big.buildings.size(), 9 * plan().buildings.size());
+    RoadGraph g;
+    g.nodes = big.roadNodes;
+    g.edges = big.roadEdges;
+    for (const auto& chain : town::levelChains())
+        EXPECT_FALSE(town::levelLegs(g, chain.level).empty()) << "level " << chain.level;
+}
+
 }  // namespace
 }  // namespace bv

@@ -104,8 +104,9 @@ std::string townJson(const TownPlan& plan) {
     out += fmt::format(
         "    {{\"name\": \"ground\", \"position\": {}, \"components\": [{{\"class\": \"Terrain\", "
         "\"width\": {}, \"length\": {}, \"spacing\": {}, \"heights\": [",
-        vec(plan.terrainOrigin), kTerrainPoints, kTerrainPoints, number(kTerrainSpacing));
-    out += wrapped(each(plan.terrainHeights, number), kTerrainPoints, "      ");
+        vec(plan.terrainOrigin), plan.size.terrainPoints(), plan.size.terrainPoints(),
+        number(kTerrainSpacing));
+    out += wrapped(each(plan.terrainHeights, number), static_cast<size_t>(plan.size.terrainPoints()), "      ");
     out += "]}]},\n";
     out += group("streets", each(plan.streets, surface)) + ",\n";
     out += group("parks", each(plan.parks, surface)) + ",\n";

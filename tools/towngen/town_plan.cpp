@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -13,9 +14,7 @@
 namespace bv::town {
 namespace {
 
-constexpr int kSteps = 2 * kHalfSteps + 1;  // grid steps per side
-constexpr int kBlocks = 2 * kHalfSteps / kStepsPerBlock;
-// The park: the block north of the dump point, where the dump yard stands.
+// The park: the block north of the dump point, where the dump yard stands (in the game's town).
 constexpr int kParkBlockX = 2, kParkBlockZ = 3;
 constexpr std::array<const char*, 4> kWalls{"town_wall_brick", "town_wall_stone",
                                             "town_wall_plaster", "town_wall_glass"};
@@ -25,17 +24,19 @@ bool onStreet(int i, int j) {
 }
 
 // The node numbers of the grid steps, row by row along +Z, -1 off the streets.
-const std::array<int, kSteps * kSteps>& nodeTable() {
-    static const auto table = [] {
-        std::array<int, kSteps * kSteps> t{};
-        int next = 0;
-        for (int j = -kHalfSteps; j <= kHalfSteps; ++j)
-            for (int i = -kHalfSteps; i <= kHalfSteps; ++i)
-                t[static_cast<size_t>((j + kHalfSteps) * kSteps + i + kHalfSteps)] =
-                    onStreet(i, j) ? next++ : -1;
-        return t;
-    }();
-    return table;
+std::vector<int> nodeTable(int halfSteps) {
+    const int steps = 2 * halfSteps + 1;
+    std::vector<int> t(static_cast<size_t>(steps * steps), -1);
+    int next = 0;
+    for (int j = -halfSteps; j <= halfSteps; ++j)
+        for (int i = -halfSteps; i <= halfSteps; ++i)
+            if (onStreet(i, j)) t[static_cast<size_t>((j + halfSteps) * steps + i + halfSteps)] = next++;
+    return t;
+}
+
+int nodeIn(const std::vector<int>& table, int halfSteps, int i, int j) {
+    if (i < -halfSteps || i > halfSteps || j < -halfSteps || j > halfSteps) return -1;
+    return table[static_cast<size_t>((j + halfSteps) * (2 * halfSteps + 1) + i + halfSteps)];
 }
 
 // A fixed hash to a number in [0, 1): the town's only source of variety.
@@ -56,24 +57,26 @@ float cm(float v) {
 }
 
 void addRoadGraph(TownPlan& plan) {
-    for (int j = -kHalfSteps; j <= kHalfSteps; ++j)
-        for (int i = -kHalfSteps; i <= kHalfSteps; ++i)
+    const int half = plan.size.halfSteps();
+    const std::vector<int> table = nodeTable(half);
+    for (int j = -half; j <= half; ++j)
+        for (int i = -half; i <= half; ++i)
             if (onStreet(i, j))
                 plan.roadNodes.push_back(gridPoint(static_cast<float>(i), static_cast<float>(j)));
-    for (int j = -kHalfSteps; j <= kHalfSteps; ++j)
-        for (int i = -kHalfSteps; i <= kHalfSteps; ++i) {
-            int n = nodeAt(i, j);
+    for (int j = -half; j <= half; ++j)
+        for (int i = -half; i <= half; ++i) {
+            int n = nodeIn(table, half, i, j);
             if (n < 0) continue;
-            if (i < kHalfSteps && j % kStepsPerBlock == 0)
-                plan.roadEdges.push_back({n, nodeAt(i + 1, j)});
-            if (j < kHalfSteps && i % kStepsPerBlock == 0)
-                plan.roadEdges.push_back({n, nodeAt(i, j + 1)});
+            if (i < half && j % kStepsPerBlock == 0)
+                plan.roadEdges.push_back({n, nodeIn(table, half, i + 1, j)});
+            if (j < half && i % kStepsPerBlock == 0)
+                plan.roadEdges.push_back({n, nodeIn(table, half, i, j + 1)});
         }
 }
 
 void addStreets(TownPlan& plan) {
-    const float length = 2 * kHalfExtent + kStreetWidth;
-    for (int k = -kHalfSteps; k <= kHalfSteps; k += kStepsPerBlock) {
+    const float length = 2 * plan.size.halfExtent() + kStreetWidth;
+    for (int k = -plan.size.halfSteps(); k <= plan.size.halfSteps(); k += kStepsPerBlock) {
         const float c = k * kStep;
         plan.streets.push_back({fmt::format("x{}", k / kStepsPerBlock),
                                 {c, 0.01f, 0},
@@ -137,23 +140,24 @@ void addBlock(TownPlan& plan, const std::string& name, float x0, float x1, float
 }
 
 void addBlocks(TownPlan& plan) {
-    const float edge = kStreetWidth / 2;
-    for (int bx = 0; bx < kBlocks; ++bx)
-        for (int bz = 0; bz < kBlocks; ++bz) {
-            const float x0 = -kHalfExtent + static_cast<float>(bx) * kPitch + edge;
-            const float z0 = -kHalfExtent + static_cast<float>(bz) * kPitch + edge;
-            const bool park = bx == kParkBlockX && bz == kParkBlockZ;
+    const float edge = kStreetWidth / 2, halfExtent = plan.size.halfExtent();
+    const int blocks = plan.size.blocks, around = (blocks - kBlocksPerSide) / 2;
+    for (int bx = 0; bx < blocks; ++bx)
+        for (int bz = 0; bz < blocks; ++bz) {
+            const float x0 = -halfExtent + static_cast<float>(bx) * kPitch + edge;
+            const float z0 = -halfExtent + static_cast<float>(bz) * kPitch + edge;
+            const bool park = bx == kParkBlockX + around && bz == kParkBlockZ + around;
             addBlock(plan, fmt::format("b{}{}", bx, bz), x0, x0 + kPitch - kStreetWidth, z0,
                      z0 + kPitch - kStreetWidth, park ? 0 : 2, park ? 0 : 2,
                      static_cast<std::uint32_t>(bx * 16 + bz + 1));
         }
     // The outer ring: a row of buildings along the far side of each edge street.
-    const float depth = 26, inner = kHalfExtent + edge, outer = inner + depth;
+    const float depth = 26, inner = halfExtent + edge, outer = inner + depth;
     const auto ringSeed = [](int side, int k) {
         return static_cast<std::uint32_t>(500 + side * 16 + k);
     };
-    for (int k = 0; k < kBlocks; ++k) {
-        const float a0 = -kHalfExtent + static_cast<float>(k) * kPitch + edge,
+    for (int k = 0; k < blocks; ++k) {
+        const float a0 = -halfExtent + static_cast<float>(k) * kPitch + edge,
                     a1 = a0 + kPitch - kStreetWidth;
         addBlock(plan, fmt::format("rs{}", k), a0, a1, -outer, -inner, 2, 1, ringSeed(0, k));
         addBlock(plan, fmt::format("rn{}", k), a0, a1, inner, outer, 2, 1, ringSeed(1, k));
@@ -164,15 +168,17 @@ void addBlocks(TownPlan& plan) {
 
 // Flat under the town, rising into low hills beyond the ring.
 void addTerrain(TownPlan& plan) {
-    const float half = kTerrainSpacing * static_cast<float>(kTerrainPoints - 1) / 2;
+    const int points = plan.size.terrainPoints();
+    const float flat = plan.size.flatRadius();
+    const float half = kTerrainSpacing * static_cast<float>(points - 1) / 2;
     plan.terrainOrigin = {-half, 0, -half};
-    plan.terrainHeights.reserve(kTerrainPoints * kTerrainPoints);
-    for (int j = 0; j < kTerrainPoints; ++j)
-        for (int i = 0; i < kTerrainPoints; ++i) {
+    plan.terrainHeights.reserve(static_cast<size_t>(points * points));
+    for (int j = 0; j < points; ++j)
+        for (int i = 0; i < points; ++i) {
             const float x = -half + kTerrainSpacing * static_cast<float>(i);
             const float z = -half + kTerrainSpacing * static_cast<float>(j);
             const float r = std::max(std::abs(x), std::abs(z));
-            const float s = std::clamp((r - kFlatRadius) / (half - kFlatRadius), 0.0f, 1.0f);
+            const float s = std::clamp((r - flat) / (half - flat), 0.0f, 1.0f);
             const float rise = s * s * (3 - 2 * s);
             const float waves = 0.65f + 0.35f * std::sin(x / 23) * std::cos(z / 31);
             plan.terrainHeights.push_back(cm(kHillHeight * rise * waves));
@@ -181,17 +187,23 @@ void addTerrain(TownPlan& plan) {
 
 }  // namespace
 
+int TownSize::terrainPoints() const {
+    const float reach = kTerrainSpacing * static_cast<float>(kTerrainPoints - 1) / 2 - kHalfExtent;
+    return static_cast<int>(std::ceil(2 * (halfExtent() + reach) / kTerrainSpacing)) + 1;
+}
+
 int nodeAt(int i, int j) {
-    if (i < -kHalfSteps || i > kHalfSteps || j < -kHalfSteps || j > kHalfSteps) return -1;
-    return nodeTable()[static_cast<size_t>((j + kHalfSteps) * kSteps + i + kHalfSteps)];
+    static const std::vector<int> table = nodeTable(kHalfSteps);
+    return nodeIn(table, kHalfSteps, i, j);
 }
 
 Vec3 gridPoint(float i, float j) {
     return {i * kStep, 0, j * kStep};
 }
 
-TownPlan makeTown() {
+TownPlan makeTown(TownSize size) {
     TownPlan plan;
+    plan.size = size;
     addRoadGraph(plan);
     addStreets(plan);
     addBlocks(plan);

@@ -52,7 +52,20 @@ struct Place {
     float yaw = 0;
 };
 
+// The size of a town: blocks along each side (the game's town has 4; bigger, even counts make
+// towns for the benchmarks, with the same streets, points and dump in their middle).
+inline constexpr int kBlocksPerSide = 2 * kHalfSteps / kStepsPerBlock;
+struct TownSize {
+    int blocks = kBlocksPerSide;
+    int halfSteps() const { return blocks * kStepsPerBlock / 2; }
+    float halfExtent() const { return kStep * static_cast<float>(halfSteps()); }
+    // The ground reaches as far beyond the streets as the game town's does, flat as far.
+    int terrainPoints() const;
+    float flatRadius() const { return halfExtent() + (kFlatRadius - kHalfExtent); }
+};
+
 struct TownPlan {
+    TownSize size;
     std::vector<Surface> streets;
     std::vector<Surface> parks;
     std::vector<Box> pavements;
@@ -65,10 +78,11 @@ struct TownPlan {
     std::vector<Place> slots;  // level points, dump, truck start (town_slots.h)
 };
 
-// The whole town.
-TownPlan makeTown();
+// The whole town: the game's, or one of `size` (an even number of blocks, 4 or more).
+TownPlan makeTown(TownSize size = {});
 
-// The road graph node at grid step (i, j) (both in -kHalfSteps..kHalfSteps, on a street), or -1.
+// The game town's road graph node at grid step (i, j) (both in -kHalfSteps..kHalfSteps, on a
+// street), or -1.
 int nodeAt(int i, int j);
 // The world position of grid step (i, j) on the ground.
 Vec3 gridPoint(float i, float j);

@@ -54,7 +54,7 @@ std::vector<Stop> walk(const RoadGraph& graph, const LevelChain& chain) {
         goals.emplace_back(fmt::format("level{}p{}", chain.level, p + 1), chain.points[p]);
     goals.emplace_back("dump", kDump);
     for (const auto& [name, step] : goals) {
-        int goal = nodeAt(static_cast<int>(step.x), static_cast<int>(step.y));
+        int goal = graph.nearestNode(gridPoint(step.x, step.y));  // any town size
         Route route = planRoute(graph, at, heading, goal);
         if (!route.found()) return {};
         std::vector<int> nodes = route.nodes;

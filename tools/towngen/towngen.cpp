@@ -1,7 +1,9 @@
 // towngen: writes the gameplay scene's town prefab, or prints the legs of every level.
 //
-//   towngen scenes/prefabs/town.json    write the town
-//   towngen --legs                      the route of each level: leg lengths and turns
+//   towngen scenes/prefabs/town.json            write the town
+//   towngen --blocks N OUT.json                 a town of N x N blocks (N even, 4 to 64; the
+//                                               game's has 4) with the same middle, for benchmarks
+//   towngen --legs                              the route of each level: leg lengths and turns
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -37,13 +39,27 @@ int printLegs(const bv::town::TownPlan& plan) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: towngen OUT.json | towngen --legs\n");
+    const char* usage = "usage: towngen [--blocks N] OUT.json | towngen --legs\n";
+    bv::town::TownSize size;
+    int at = 1;
+    if (argc == 4 && std::string(argv[1]) == "--blocks") {
+        const std::string n = argv[2];
+        int blocks = 0;
+        if (n.size() <= 2 && n.find_first_not_of("0123456789") == std::string::npos) blocks = std::stoi(n);
+        if (blocks < 4 || blocks > 64 || blocks % 2 != 0) {
+            std::fprintf(stderr, "towngen: --blocks takes an even number from 4 to 64, not \"%s\"\n",
+                         n.c_str());
+            return 2;
+        }
+        size.blocks = blocks;
+        at = 3;
+    } else if (argc != 2) {
+        std::fprintf(stderr, "%s", usage);
         return 2;
     }
-    const bv::town::TownPlan plan = bv::town::makeTown();
-    const std::string arg = argv[1];
-    if (arg == "--legs") return printLegs(plan);
+    const bv::town::TownPlan plan = bv::town::makeTown(size);
+    const std::string arg = argv[at];
+    if (arg == "--legs" && at == 1) return printLegs(plan);
     std::ofstream out(arg, std::ios::binary);
     out << bv::town::townJson(plan);
     if (!out.flush()) {
