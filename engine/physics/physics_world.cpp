@@ -62,14 +62,12 @@ void WorldImpl::followStatics() {
 void WorldImpl::settleStatics() {
     // Statics joined in one go (a scene's) went into the broadphase's tree one at a time, which
     // leaves it deep; by now (two pair searches after the join) they sit in its tree of objects
-    // that do not move, so both trees are rebuilt whole once and need no further tidying.
-    if (joinedStatics < 64 || joinedStatics * 8 < staticCount) {
-        joinedStatics = 0;
-        return;
-    }
-    joinedStatics = 0;
-    broadphase.optimize();
+    // that do not move, so both trees are rebuilt whole once. Bullet's own tidying of that tree
+    // after each join (reinserting a share of its leaves from the root, one by one) is left out:
+    // it undoes the rebuild a little every step, and rays and sweeps slow down as the town grows.
     broadphase.m_fixedleft = 0;
+    if (joinedStatics >= 64 && joinedStatics * 8 >= staticCount) broadphase.optimize();
+    joinedStatics = 0;
 }
 
 void WorldImpl::prepareBodies() {
