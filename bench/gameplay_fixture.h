@@ -22,6 +22,7 @@ struct GameplayFixture {
     PrefsStore prefs;
     Engine engine;
     PhysicsWorld* physics = nullptr;  // set when the fixture runs the physics world
+    std::string scenes = std::string(BINROVIA_SOURCE_DIR) + "/scenes";
 
     explicit GameplayFixture(bool withPhysics = false) {
         registerEngineClasses();
@@ -40,11 +41,11 @@ struct GameplayFixture {
     GameplayFixture& operator=(const GameplayFixture&) = delete;
 
     // (Re)loads the gameplay scene with `level` stored in "levels"; aborts if it cannot be read.
+    // The scene comes from `scenes`, the game's own folder unless a benchmark set another.
     void loadGameplay(int level) {
         PreferencesStore::store(keys::levels, level);
         std::string error;
-        auto scene = readSceneFile(std::string(BINROVIA_SOURCE_DIR) + "/scenes/gameplay.json",
-                                   "gameplay", 5, error);
+        auto scene = readSceneFile(scenes + "/gameplay.json", "gameplay", 5, error);
         if (!scene) {
             Log::error(error);
             std::abort();

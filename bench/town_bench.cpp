@@ -1,5 +1,7 @@
 // A gameplay frame in the town: the gameplay scene with the town loaded, level 5 running and the
-// truck driving its route on the autopilot (no traffic yet). Each timed iteration is one engine
+// truck driving its route on the autopilot (no traffic yet), in the game's town of 4 x 4 blocks
+// and in one of 14 x 14 (about ten times the buildings and colliders, the same middle), written
+// by the town generator into a copy of the scene folder. Each timed iteration is one engine
 // frame (1/60 s) in which the truck moves; the autopilot's own choices between frames are not
 // timed. "bullet_us" is the time inside Bullet's step per frame (timed from its internal tick
 // callbacks: collision, solver, integration and the raycast vehicle's action), "bullet_share"
@@ -10,6 +12,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -27,6 +31,8 @@
 #include "game/progress/progress_keys.h"
 #include "platform/preferences_store.h"
 #include "platform/vehicle_controller.h"
+#include "tools/towngen/town_json.h"
+#include "tools/towngen/town_plan.h"
 
 namespace {
 
@@ -51,10 +57,22 @@ struct TownLevel5 : bv::bench::GameplayFixture {
     std::unique_ptr<bv::Autopilot> pilot;
     BulletClock bullet;
 
-    TownLevel5() : GameplayFixture(/*withPhysics=*/true) {
+    explicit TownLevel5(int blocks) : GameplayFixture(/*withPhysics=*/true) {
+        if (blocks != bv::town::kBlocksPerSide) scenes = scenesWithTown(blocks);
         physics->bullet().setInternalTickCallback(&preTick, &bullet, true);
         physics->bullet().setInternalTickCallback(&postTick, &bullet, false);
         start();
+    }
+
+    // A copy of the game's scene folder whose town has `blocks` x `blocks` blocks.
+    static std::string scenesWithTown(int blocks) {
+        namespace fs = std::filesystem;
+        const fs::path dir = fs::temp_directory_path() / ("binrovia_town" + std::to_string(blocks));
+        fs::remove_all(dir);
+        fs::copy(fs::path(BINROVIA_SOURCE_DIR) / "scenes", dir, fs::copy_options::recursive);
+        std::ofstream(dir / "prefabs" / "town.json", std::ios::binary)
+            << bv::town::townJson(bv::town::makeTown({blocks}));
+        return dir.string();
     }
 
     void start() {
@@ -84,7 +102,7 @@ struct TownLevel5 : bv::bench::GameplayFixture {
 };
 
 void BM_TownFrameLevel5Driving(benchmark::State& state) {
-    TownLevel5 level;
+    TownLevel5 level(static_cast<int>(state.range(0)));
     double bullet = 0, frames = 0, total = 0;
     for (auto _ : state) {
         const double t = level.drivingFrame(bullet);
@@ -96,7 +114,7 @@ void BM_TownFrameLevel5Driving(benchmark::State& state) {
     state.counters["bullet_share"] = total > 0 ? bullet / total : 0;
     state.counters["colliders"] = level.physics->objectCount();
 }
-BENCHMARK(BM_TownFrameLevel5Driving)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TownFrameLevel5Driving)->ArgName("blocks")->Arg(4)->Arg(14)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
