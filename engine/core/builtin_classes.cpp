@@ -10,6 +10,7 @@
 #include "engine/physics/terrain.h"
 #include "engine/render/light.h"
 #include "engine/render/render.h"
+#include "engine/render/smooth_follow.h"
 #include "engine/ui/action_button.h"
 #include "engine/ui/ui.h"
 
@@ -30,6 +31,7 @@ void registerEngineClasses() {
     r.add<MeshRenderer>();
     r.add<Camera>();
     r.add<Light>();
+    r.add<SmoothFollow>();
     r.add<Collider>();
     r.add<BoxCollider>();
     r.add<SphereCollider>();

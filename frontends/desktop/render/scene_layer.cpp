@@ -1,19 +1,21 @@
 // The 3D scene layer: the town drawn from the engine's render snapshot, under the UI.
 #include <memory>
 
-#include <epoxy/gl.h>
-
+#include "engine/core/engine.h"
 #include "frontends/desktop/desktop_layer.h"
+#include "frontends/desktop/render/scene_renderer.h"
 
 namespace bv {
 namespace {
 
 class SceneLayer final : public DesktopLayer {
   public:
-    void draw(Engine&, const DrawTarget&) override {
-        glClearColor(0.62f, 0.76f, 0.9f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    void draw(Engine& engine, const DrawTarget& target) override {
+        target.countDrawCalls(renderer_.draw(engine.renderSnapshot(), target.width, target.height));
     }
+
+  private:
+    SceneRenderer renderer_;
 };
 
 const DesktopLayerRegistration kSceneLayer{LayerOrder::Scene, "scene",

@@ -1,0 +1,35 @@
+#pragma once
+// Triangle meshes for the primitive shapes that mesh assets name, at their sizes, and for a
+// terrain's height field. Positions in the object's space (the world's Y up, +Z forward); each
+// triangle winds so that (b - a) x (c - a) points out of the shape.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/maths.h"
+
+namespace bv {
+
+struct RenderTerrain;
+
+struct MeshVertex {
+    Vec3 position;
+    Vec3 normal;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    float radius = 0;  // of the sphere about the origin that holds every vertex
+};
+
+// Box, cylinder and capsule (along Y), sphere: centred on the origin, `size` their extents
+// (diameters across X and Z, height along Y). Plane: flat at y = 0, size.x by size.z, facing up.
+// An unknown shape is drawn as a box.
+MeshData buildShape(std::string_view shape, Vec3 size);
+
+// The height field as terrain.h lays it out: point (i, j) at (i * spacing, height, j * spacing)
+// from the terrain's origin, each cell split along the diagonal from (i + 1, j) to (i, j + 1).
+MeshData buildTerrain(const RenderTerrain& terrain);
+
+}  // namespace bv

@@ -1,0 +1,336 @@
+#include "frontends/desktop/render/scene_renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/log.h"
+#include "engine/render/render_snapshot.h"
+#include "frontends/desktop/render/material_look.h"
+#include "frontends/desktop/render/shaders.h"
+
+namespace bv {
+namespace {
+
+constexpr int kShadowSize = 1024;
+constexpr float kShadowReach = 55;  // metres around the point the camera looks at
+constexpr Vec3 kDefaultToSun{0.4f, 0.8f, 0.45f};
+
+// The six planes of a view, each (normal, distance) with the inside positive.
+std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    std::array<glm::vec4, 6> p{t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                               t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (auto& plane : p) plane /= glm::length(Vec3(plane));
+    return p;
+}
+
+bool sphereInside(const std::array<glm::vec4, 6>& planes, Vec3 centre, float radius) {
+    for (const auto& p : planes)
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+}
+
+std::uint64_t terrainKey(const RenderTerrain& t) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(&t.width, sizeof t.width);
+    mix(&t.length, sizeof t.length);
+    mix(&t.spacing, sizeof t.spacing);
+    mix(t.heights.data(), t.heights.size() * sizeof(float));
+    return h;
+}
+
+struct Lighting {
+    Vec3 toSun = glm::normalize(kDefaultToSun);
+    Vec3 sunColor{1, 0.95f, 0.85f};
+    Vec3 sky{0.55f, 0.62f, 0.75f};
+};
+
+Lighting lightingOf(const RenderSnapshot& s) {
+    Lighting l;
+    for (const auto& light : s.lights) {
+        const Vec3 c = Vec3{light.color.r, light.color.g, light.color.b} * light.intensity;
+        if (light.directional) {
+            l.toSun = -light.direction;
+            l.sunColor = c;
+        } else {
+            l.sky = c;
+        }
+    }
+    return l;
+}
+
+void setVec3(GLint location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() {
+    std::string error;
+    if (!shadow_.build(shaders::kShadowVertex, shaders::kShadowFragment, error) ||
+        !sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) {
+        Log::error(fmt::format("binrovia: the 3D scene cannot be drawn: {}", error));
+        return;
+    }
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &skyVao_);
+    makeShadowMap();
+    ready_ = true;
+}
+
+SceneRenderer::~SceneRenderer() {
+    meshes_.clear();
+    terrains_.clear();
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+}
+
+void SceneRenderer::makeShadowMap() {
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Compared in the sampler: a linear filter then gives four shadow taps for one.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+const GpuMesh& SceneRenderer::meshFor(const std::string& shape, glm::vec3 size) {
+    const std::string key = fmt::format("{} {} {} {}", shape, size.x, size.y, size.z);
+    auto& mesh = meshes_[key];
+    if (!mesh) mesh = std::make_unique<GpuMesh>(buildShape(shape, size));
+    return *mesh;
+}
+
+const GpuMesh& SceneRenderer::terrainMesh(const RenderTerrain& terrain) {
+    auto& mesh = terrains_[terrainKey(terrain)];
+    if (!mesh) mesh = std::make_unique<GpuMesh>(buildTerrain(terrain));
+    return *mesh;
+}
+
+void SceneRenderer::collect(const RenderSnapshot& s, const glm::mat4& viewProjection,
+                            bool castersOnly, std::vector<Batch>& batches) {
+    const auto planes = frustumPlanes(viewProjection);
+    // (mesh, pattern) -> the instances of that batch, in the order met.
+    std::map<std::pair<int, const GpuMesh*>, std::vector<InstanceData>> groups;
+    auto add = [&](const GpuMesh& mesh, const glm::mat4& world, const Material* paint,
+                   const Material* trim, Pattern pattern) {
+        const Vec3 centre = Vec3(world[3]);
+        const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])),
+                                      glm::length(Vec3(world[2]))});
+        if (!sphereInside(planes, centre, mesh.radius() * scale)) return;
+        // Flat things (the ground, streets, pavements, kerbs) cast no shadow worth a pass.
+        if (castersOnly && (pattern == Pattern::Grass || pattern == Pattern::Asphalt ||
+                            pattern == Pattern::Pavement || pattern == Pattern::Kerb))
+            return;
+        InstanceData d{};
+        std::memcpy(d.world, glm::value_ptr(world), sizeof d.world);
+        const Color c = paint ? paint->color : Color{};
+        const Color t = trim ? trim->color : c;
+        d.color[0] = c.r, d.color[1] = c.g, d.color[2] = c.b, d.color[3] = c.a;
+        d.params[0] = static_cast<float>(pattern);
+        d.params[1] = t.r, d.params[2] = t.g, d.params[3] = t.b;
+        groups[{static_cast<int>(pattern), &mesh}].push_back(d);
+    };
+    // Each mesh and material of the snapshot is looked up once, not once per item.
+    meshOf_.assign(s.meshes.size(), nullptr);
+    patternOf_.assign(s.materials.size(), -1);
+    for (const auto& item : s.items) {
+        auto& mesh = meshOf_[static_cast<size_t>(item.mesh)];
+        if (!mesh) {
+            const Mesh& m = s.meshes[static_cast<size_t>(item.mesh)];
+            mesh = &meshFor(m.shape, m.size);
+        }
+        const Material* paint = s.material(item, 0);
+        Pattern pattern = Pattern::Plain;
+        if (paint) {
+            int& p = patternOf_[static_cast<size_t>(s.materialSlots[static_cast<size_t>(item.firstSlot)])];
+            if (p < 0) p = static_cast<int>(patternOf(*paint));
+            pattern = static_cast<Pattern>(p);
+        }
+        add(*mesh, item.world, paint, s.material(item, 1), pattern);
+    }
+    static const Material kTerrainGrass{"terrain_grass", {0.3f, 0.48f, 0.22f, 1}, "", {}};
+    for (const auto& t : s.terrains) {
+        // The terrain's corner is its origin: its bounding sphere is about the corner too.
+        add(terrainMesh(t), glm::translate(glm::mat4(1), t.origin), &kTerrainGrass, nullptr,
+            Pattern::Grass);
+    }
+    batches.clear();
+    for (auto& [key, list] : groups) {
+        batches.push_back({key.first, key.second, instances_.size(), static_cast<int>(list.size())});
+        instances_.insert(instances_.end(), list.begin(), list.end());
+    }
+}
+
+const GlProgram* SceneRenderer::litProgram(int pattern) {
+    if (auto it = lit_.find(pattern); it != lit_.end()) return it->second.get();
+    if (litFailed_[pattern]) return nullptr;
+    const std::string fragment =
+        fmt::format("#version 330 core\n#define PATTERN {}\n{}", pattern, shaders::kSceneFragment);
+    auto program = std::make_unique<GlProgram>();
+    std::string error;
+    if (!program->build(shaders::kSceneVertex, fragment.c_str(), error)) {
+        Log::error(fmt::format("binrovia: pattern {} cannot be drawn: {}", pattern, error));
+        litFailed_[pattern] = true;
+        return nullptr;
+    }
+    return (lit_[pattern] = std::move(program)).get();
+}
+
+void SceneRenderer::setLitUniforms(const GlProgram& p) {
+    glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame_.viewProjection));
+    glUniformMatrix4fv(p.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(frame_.shadowMatrix));
+    setVec3(p.uniform("uToSun"), frame_.toSun);
+    setVec3(p.uniform("uSunColor"), frame_.sunColor);
+    setVec3(p.uniform("uSkyColor"), frame_.sky);
+    setVec3(p.uniform("uGroundColor"), frame_.ground);
+    setVec3(p.uniform("uHaze"), frame_.haze);
+    setVec3(p.uniform("uCamera"), frame_.camera);
+    glUniform1f(p.uniform("uHazeDensity"), 0.0035f);
+    glUniform1i(p.uniform("uShadows"), 1);
+    glUniform1i(p.uniform("uShadowMap"), 0);
+}
+
+int SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool lit) {
+    int bound = -1;
+    int calls = 0;
+    for (const auto& b : batches) {
+        if (lit && b.pattern != bound) {
+            const GlProgram* program = litProgram(b.pattern);
+            if (!program) continue;
+            glUseProgram(program->id());
+            setLitUniforms(*program);
+            bound = b.pattern;
+        }
+        b.mesh->draw(instanceBuffer_, b.first * sizeof(InstanceData), b.count);
+        ++calls;
+    }
+    return calls;
+}
+
+int SceneRenderer::draw(const RenderSnapshot& s, int width, int height) {
+    if (!ready_ || !s.camera.present || width <= 0 || height <= 0) return 0;
+    const RenderCamera& cam = s.camera;
+    const int vx = static_cast<int>(cam.viewport.x * static_cast<float>(width));
+    const int vy = static_cast<int>(cam.viewport.y * static_cast<float>(height));
+    const int vw = std::max(1, static_cast<int>(cam.viewport.w * static_cast<float>(width)));
+    const int vh = std::max(1, static_cast<int>(cam.viewport.h * static_cast<float>(height)));
+    const glm::mat4 viewProjection =
+        cam.projection(static_cast<float>(vw) / static_cast<float>(vh)) * cam.view;
+    const Lighting light = lightingOf(s);
+    const Vec3 haze{0.74f, 0.8f, 0.86f};
+    const Vec3 zenith{0.32f, 0.52f, 0.82f};
+
+    // The sun's view: an orthographic box around the ground the camera looks at.
+    const Vec3 forward = Vec3(cam.world[2]);
+    const Vec3 focus = cam.position + glm::normalize(Vec3{forward.x, 0, forward.z} + Vec3{0, 1e-4f, 0}) * (kShadowReach * 0.6f);
+    const Vec3 up = std::abs(light.toSun.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+    const glm::mat4 lightView = glm::lookAt(focus + light.toSun * 150.0f, focus, up);
+    const glm::mat4 lightMatrix =
+        glm::ortho(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 320.0f) * lightView;
+
+    instances_.clear();
+    collect(s, viewProjection, false, viewBatches_);
+    collect(s, lightMatrix, true, shadowBatches_);
+    const size_t bytes = instances_.size() * sizeof(InstanceData);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    if (bytes > bufferCapacity_) {
+        bufferCapacity_ = std::max(bytes, bufferCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_), nullptr, GL_STREAM_DRAW);
+    } else {
+        // Orphan last frame's data so that the driver need not wait for it.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+
+    int drawCalls = 0;
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+
+    // 1. The sun's depth.
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(shadow_.id());
+    glUniformMatrix4fv(shadow_.uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
+    drawCalls += drawBatches(shadowBatches_, false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    // 2. The scene's depth alone, so that the lit pass shades each pixel once: a software
+    // renderer pays for every shaded pixel. The world's +Z forward mirrors GL's eye space, so
+    // front faces wind clockwise on screen.
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUniformMatrix4fv(shadow_.uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    drawCalls += drawBatches(viewBatches_, false);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    // 3. The scene, lit, where its depth is the nearest.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    frame_.viewProjection = viewProjection;
+    frame_.shadowMatrix = glm::mat4{0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1} * lightMatrix;
+    frame_.toSun = light.toSun;
+    frame_.sunColor = light.sunColor;
+    frame_.sky = light.sky;
+    frame_.ground = light.sky * Vec3{0.55f, 0.5f, 0.42f};
+    frame_.haze = haze;
+    frame_.camera = cam.position;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    drawCalls += drawBatches(viewBatches_, true);
+
+    // 4. The sky, at the far plane, only where nothing was drawn.
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_.id());
+    glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(glm::inverse(viewProjection)));
+    setVec3(sky_.uniform("uCamera"), cam.position);
+    setVec3(sky_.uniform("uToSun"), light.toSun);
+    setVec3(sky_.uniform("uSunColor"), light.sunColor);
+    setVec3(sky_.uniform("uZenith"), zenith);
+    setVec3(sky_.uniform("uHaze"), haze);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls;
+
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    return drawCalls;
+}
+
+}  // namespace bv
