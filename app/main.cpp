@@ -275,6 +275,7 @@ std::unique_ptr<DesktopFrontEnd> openWindow(const Options& o,
     if (!o.scripts.empty() || o.autoplay || o.fpsGiven)
         desktop.fixedDelta = 1.0f / static_cast<float>(o.fps);
     desktop.paced = o.scripts.empty() && !o.screenshot;
+    desktop.frameStats = o.frameStats;
     std::string error;
     auto window = DesktopFrontEnd::open(desktop, error);
     if (!window)

@@ -141,9 +141,10 @@ float DesktopFrontEnd::frameDelta() {
     return std::min(delta, kMaxFrameDelta);
 }
 
-int DesktopFrontEnd::drawLayers(Engine& engine) {
+int DesktopFrontEnd::drawLayers(Engine& engine, bool watched) {
     int drawCalls = 0;
-    DrawTarget target{drawableWidth_, drawableHeight_, [&drawCalls](int n) { drawCalls += n; }};
+    DrawTarget target{drawableWidth_, drawableHeight_, [&drawCalls](int n) { drawCalls += n; },
+                      watched};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth_, drawableHeight_);
     glClearColor(0, 0, 0, 1);
@@ -154,7 +155,8 @@ int DesktopFrontEnd::drawLayers(Engine& engine) {
 
 void DesktopFrontEnd::present(Engine& engine) {
     lastEngine_ = &engine;
-    const int drawCalls = drawLayers(engine);
+    const int drawCalls =
+        drawLayers(engine, options_.paced || options_.frameStats || screenshotWanted_);
     if (screenshotWanted_) {
         screenshotWanted_ = false;
         const auto folder = screenshotFolder();
@@ -199,7 +201,7 @@ bool DesktopFrontEnd::saveScreenshot(const std::filesystem::path& file, std::str
         error = fmt::format("cannot save {}: no frame was drawn yet", file.string());
         return false;
     }
-    drawLayers(*lastEngine_);
+    drawLayers(*lastEngine_, true);
     return writeFramebufferPng(drawableWidth_, drawableHeight_, file, error);
 }
 

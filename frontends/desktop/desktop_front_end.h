@@ -25,8 +25,10 @@ struct DesktopOptions {
     int height = 720;
     // Frames of this many seconds instead of measured ones (console scripts, autoplay, --fps).
     std::optional<float> fixedDelta;
-    // Wait for the display between frames; off, frames run as fast as they go.
+    // Wait for the display between frames; off, frames run as fast as they go, and the frames
+    // between screenshots are not watched (DrawTarget::watched) unless frame statistics are.
     bool paced = true;
+    bool frameStats = false;
     // When the process started, for the time to the first drawn frame (--frame-stats).
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 };
@@ -68,7 +70,7 @@ class DesktopFrontEnd final : public FrontEnd {
     void makeLayers();
     void updateDrawableSize();
     // Draws every layer into the back buffer; returns the draw calls.
-    int drawLayers(Engine& engine);
+    int drawLayers(Engine& engine, bool watched);
     void pace();
 
     using Clock = std::chrono::steady_clock;

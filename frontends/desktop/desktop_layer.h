@@ -33,6 +33,9 @@ struct DrawTarget {
     int height = 0;
     // Adds to the frame's draw-call count (--frame-stats); each layer counts its own.
     std::function<void(int)> countDrawCalls;
+    // False for the frames of a console script run as fast as it goes, which nobody watches: a
+    // costly layer may leave those out. Screenshots and --frame-stats frames are watched.
+    bool watched = true;
 };
 
 class DesktopLayer {

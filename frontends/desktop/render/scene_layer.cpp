@@ -11,6 +11,8 @@ namespace {
 class SceneLayer final : public DesktopLayer {
   public:
     void draw(Engine& engine, const DrawTarget& target) override {
+        // A software renderer spends most of a frame on the town: frames nobody sees skip it.
+        if (!target.watched) return;
         target.countDrawCalls(renderer_.draw(engine.renderSnapshot(), target.width, target.height));
     }
 

@@ -1,0 +1,109 @@
+// The 3D scene in the window, checked by its pixels: the store's truck takes each colour picked;
+// the town while driving shows road, buildings and the truck; the pickup clip is seen through
+// the animation camera. The pictures stay in the test output (BV_DESKTOP_OUTPUT).
+#include <gmock/gmock.h>
+
+#include <functional>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace bv::desktoptest {
+namespace {
+
+using ColourTest = std::function<bool(Rgb)>;
+
+// Colours by their channels' balance, loose enough for light and shadow.
+bool reddish(Rgb c) { return c.r > 110 && c.r > c.g * 2 && c.r > c.b * 2; }
+bool greenish(Rgb c) { return c.g > 80 && c.g > c.r * 1.6 && c.g > c.b * 1.4; }
+bool yellowish(Rgb c) { return c.r > 130 && c.g > 110 && c.b < c.g * 0.5; }
+bool bluish(Rgb c) { return c.b > 100 && c.b > c.r * 2 && c.b > c.g * 1.3; }
+bool asphaltGrey(Rgb c) {
+    return c.r > 30 && c.r < 120 && std::abs(c.r - c.g) < 14 && std::abs(c.g - c.b) < 16;
+}
+bool brickOrPlaster(Rgb c) {
+    return (c.r > c.b + 40 && c.r > 90) || (c.r > 150 && c.g > 130 && c.b > 100 && c.r > c.b + 15);
+}
+bool skyBlue(Rgb c) { return c.b > 170 && c.b > c.r + 25; }
+
+GameRun runScript(const std::string& name, const std::string& text) {
+    return binrovia("--data-dir " + freshDataFolder(name).string() + " --exec " +
+                    writeScript(name, text).string());
+}
+
+TEST(Scene3D, StoreTruckTakesEachColourPicked) {
+    const fs::path out = outputFolder();
+    std::string script = "scene store\nseconds 4.6\nscreenshot " + (out / "store_0.png").string() + "\n";
+    for (int colour = 1; colour < 4; ++colour)
+        script += "click /store/canvas/Nextbtn\nseconds 6.2\nexpect field StoreControl arraypos " +
+                  std::to_string(colour) + "\nscreenshot " +
+                  (out / ("store_" + std::to_string(colour) + ".png")).string() + "\n";
+    GameRun r = runScript("store_colours", script);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const ColourTest colours[] = {reddish, greenish, yellowish, bluish};
+    const char* names[] = {"red", "green", "yellow", "blue"};
+    // The showcase truck turns in the middle of the screen; the blue display truck stands to the
+    // side, so blue is judged by growth over the red picture.
+    double blueAtRed = 0;
+    for (int colour = 0; colour < 4; ++colour) {
+        Picture p(out / ("store_" + std::to_string(colour) + ".png"));
+        ASSERT_TRUE(p.loaded());
+        const int x0 = 380, x1 = 900, y0 = 200, y1 = 600;  // the turntable
+        for (int other = 0; other < 3; ++other) {
+            const double share = p.share(x0, y0, x1, y1, colours[other]);
+            if (other == colour) {
+                EXPECT_GT(share, 0.04) << names[colour] << " picked: too little " << names[other];
+            } else {
+                EXPECT_LT(share, 0.01) << names[colour] << " picked, yet " << names[other] << " shows";
+            }
+        }
+        const double blue = p.share(x0, y0, x1, y1, bluish);
+        if (colour == 0) blueAtRed = blue;
+        if (colour == 3) {
+            EXPECT_GT(blue, blueAtRed + 0.04);
+        }
+    }
+}
+
+TEST(Scene3D, DrivingShowsRoadBuildingsAndTruckThenThePickupClip) {
+    const fs::path driving = outputFolder() / "gameplay_driving.png";
+    const fs::path pickup = outputFolder() / "gameplay_pickup.png";
+    GameRun r = runScript("gameplay_drive",
+                          "set levels 1\n"
+                          "scene gameplay\n"
+                          "frames 2\n"
+                          "click /gameplay/ui/selectcarcontrol/accelero\n"
+                          "autopilot on\n"
+                          "seconds 4\n"
+                          "expect distance /gameplay/truck /gameplay/town/slots/level1p1 0 1000\n"
+                          "screenshot " + driving.string() + "\n"
+                          "autopilot off\n"
+                          "place /gameplay/truck at /gameplay/levels/level1/p1 0 2.2 -4\n"
+                          "enter /gameplay/levels/level1/p1/trigger Player\n"
+                          "click /gameplay/ui/driving/pickup\n"
+                          "seconds 5\n"
+                          "expect active /gameplay/cameras/animation yes\n"
+                          "screenshot " + pickup.string() + "\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    Picture d(driving);
+    ASSERT_TRUE(d.loaded());
+    const int w = d.width(), h = d.height();
+    EXPECT_GT(d.share(0, h * 2 / 3, w, h, asphaltGrey), 0.2) << "no road under the truck";
+    EXPECT_GT(d.share(0, 0, w, h / 2, brickOrPlaster), 0.08) << "no buildings along the road";
+    EXPECT_GT(d.share(0, 0, w, h / 4, skyBlue), 0.02) << "no sky";
+    // The truck, in colour 0 (red) as nothing was stored, in the middle behind the camera.
+    EXPECT_GT(d.share(w * 2 / 5, h / 3, w * 3 / 5, h * 5 / 6, reddish), 0.1) << "no truck";
+
+    Picture p(pickup);
+    ASSERT_TRUE(p.loaded());
+    // Another camera: the picture is not the driving one.
+    long changed = 0;
+    for (int y = 0; y < h; y += 4)
+        for (int x = 0; x < w; x += 4) {
+            Rgb a = d.at(x, y), b = p.at(x, y);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
+        }
+    EXPECT_GT(static_cast<double>(changed) / ((w / 4) * (h / 4)), 0.3);
+}
+
+}  // namespace
+}  // namespace bv::desktoptest
