@@ -13,47 +13,37 @@
 namespace bv {
 namespace {
 
-// An object's world values, carried down the tree by the engine's own rules (game_object.cpp),
-// so that one walk gives every object's without climbing back up to the root.
-struct WorldPose {
-    Vec3 position{0, 0, 0};
-    Quat rotation{1, 0, 0, 0};
-    Vec3 scale{1, 1, 1};
-    WorldPose child(const GameObject& o) const {
-        return {position + rotation * (scale * o.localPosition()), rotation * o.localRotation(),
-                scale * o.localScale()};
-    }
-    glm::mat4 matrix() const {
-        return glm::scale(glm::translate(glm::mat4(1), position) * glm::mat4_cast(rotation), scale);
-    }
-};
+// The camera object's pose without its scale.
+glm::mat4 poseOf(const GameObject& o) {
+    return glm::translate(glm::mat4(1), o.position()) * glm::mat4_cast(o.rotation());
+}
 
 // The world's +Z is forward and +X right; GL's eye space looks down -Z: mirror Z after the
 // inverse of the camera's pose.
-glm::mat4 viewOf(const WorldPose& pose) {
-    const glm::mat4 world = glm::translate(glm::mat4(1), pose.position) * glm::mat4_cast(pose.rotation);
-    return glm::scale(glm::mat4(1), Vec3{1, 1, -1}) * glm::inverse(world);
+glm::mat4 viewOf(const glm::mat4& pose) {
+    return glm::scale(glm::mat4(1), Vec3{1, 1, -1}) * glm::inverse(pose);
 }
 
 class Builder {
   public:
     explicit Builder(RenderSnapshot& out) : out_(out) {}
 
-    void walk(const GameObject& object, const WorldPose& parent) {
+    // The running components of `object` and its descendants; an inactive object hides its
+    // whole subtree.
+    void walk(const GameObject& object) {
         if (!object.activeSelf()) return;
-        const WorldPose pose = parent.child(object);
         for (const auto& c : object.components()) {
             if (!c->enabled()) continue;
-            if (auto* renderer = dynamic_cast<const MeshRenderer*>(c.get())) addRenderer(*renderer, pose);
-            else if (auto* camera = dynamic_cast<const Camera*>(c.get())) addCamera(*camera, pose);
-            else if (auto* light = dynamic_cast<const Light*>(c.get())) addLight(*light, pose);
-            else if (auto* terrain = dynamic_cast<const Terrain*>(c.get())) addTerrain(*terrain, pose);
+            if (auto* renderer = dynamic_cast<const MeshRenderer*>(c.get())) addRenderer(*renderer, object);
+            else if (auto* camera = dynamic_cast<const Camera*>(c.get())) addCamera(*camera, object);
+            else if (auto* light = dynamic_cast<const Light*>(c.get())) addLight(*light, object);
+            else if (auto* terrain = dynamic_cast<const Terrain*>(c.get())) addTerrain(*terrain, object);
         }
-        for (const auto& child : object.children()) walk(*child, pose);
+        for (const auto& child : object.children()) walk(*child);
     }
 
   private:
-    void addRenderer(const MeshRenderer& renderer, const WorldPose& pose) {
+    void addRenderer(const MeshRenderer& renderer, const GameObject& object) {
         if (!renderer.mesh) return;
         RenderItem item;
         item.mesh = meshIndex(*renderer.mesh);
@@ -61,33 +51,33 @@ class Builder {
         for (size_t i = 0; i < renderer.drawnMaterialCount(); ++i)
             out_.materialSlots.push_back(materialIndex(renderer.drawnMaterial(i)));
         item.slotCount = static_cast<int>(out_.materialSlots.size()) - item.firstSlot;
-        item.world = pose.matrix();
+        item.world = object.worldMatrix();
         out_.items.push_back(item);
     }
 
-    void addCamera(const Camera& camera, const WorldPose& pose) {
+    void addCamera(const Camera& camera, const GameObject& object) {
         if (out_.camera.present && camera.depth <= bestDepth_) return;
         bestDepth_ = camera.depth;
         RenderCamera& c = out_.camera;
         c.present = true;
-        c.world = glm::translate(glm::mat4(1), pose.position) * glm::mat4_cast(pose.rotation);
-        c.view = viewOf(pose);
-        c.position = pose.position;
+        c.world = poseOf(object);
+        c.view = viewOf(c.world);
+        c.position = object.position();
         c.fieldOfView = camera.fieldOfView;
         c.nearClip = camera.nearClip;
         c.farClip = camera.farClip;
     }
 
-    void addLight(const Light& light, const WorldPose& pose) {
+    void addLight(const Light& light, const GameObject& object) {
         out_.lights.push_back({light.type == LightType::Directional,
-                               glm::normalize(pose.rotation * kForward), light.color,
+                               glm::normalize(object.forward()), light.color,
                                light.intensity});
     }
 
-    void addTerrain(const Terrain& terrain, const WorldPose& pose) {
+    void addTerrain(const Terrain& terrain, const GameObject& object) {
         if (!terrain.valid()) return;
         out_.terrains.push_back(
-            {pose.position, terrain.width, terrain.length, terrain.spacing, terrain.heights});
+            {object.position(), terrain.width, terrain.length, terrain.spacing, terrain.heights});
     }
 
     // Meshes are assets shared by many renderers: each is copied once.
@@ -131,7 +121,7 @@ void buildRenderSnapshot(const Scene& scene, std::uint64_t frame, RenderSnapshot
     out.clear();
     out.frame = frame;
     Builder builder(out);
-    for (const auto& root : scene.roots()) builder.walk(*root, WorldPose{});
+    for (const auto& root : scene.roots()) builder.walk(*root);
 }
 
 }  // namespace bv

@@ -31,12 +31,14 @@ inline constexpr const char* kCollectionScene = R"({
     "materials": [{"name": "red", "color": [1, 0, 0]}, {"name": "green", "color": [0, 1, 0]},
                   {"name": "yellow", "color": [1, 1, 0]}, {"name": "blue", "color": [0, 0, 1]},
                   {"name": "truck_paint"}, {"name": "truck_trim"}, {"name": "marker"},
-                  {"name": "bin"}, {"name": "trash"}],
+                  {"name": "bin"}, {"name": "trash"}, {"name": "bin_lid"}, {"name": "truck_frame"},
+                  {"name": "skip_metal"}],
     "audio": [{"name": "waste", "length": 2.5}],
     "clips": [{"name": "Take 001", "length": 11}, {"name": "Take 0010", "length": 11},
               {"name": "dump", "length": 9}, {"name": "dialog_in", "length": 0.3}],
     "meshes": [{"name": "truck_body"}, {"name": "marker"}, {"name": "bin"}, {"name": "trash"},
-               {"name": "dump_bed"}]
+               {"name": "dump_bed"}, {"name": "bin_body"}, {"name": "bin_lid"}, {"name": "bin_wheel"},
+               {"name": "skip_side"}, {"name": "skip_end"}]
   },
   "objects": [
     {"name": "gameplay", "children": [
