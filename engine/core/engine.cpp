@@ -33,6 +33,7 @@ Engine::~Engine() {
 Engine* Engine::current() { return gCurrent; }
 
 void Engine::snapshotRender() {
+    if (!renderSnapshotWanted_) return;
     if (scene_) buildRenderSnapshot(*scene_, time_.frameCount, *renderSnapshot_);
     else renderSnapshot_->clear();
 }

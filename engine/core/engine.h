@@ -95,8 +95,11 @@ public:
 
     // --- what a front end draws ---
     // The frame's render snapshot (engine/render/render_snapshot.h), built after animation and
-    // before destroys; valid until the next frame.
+    // before destroys in every frame while a front end draws; valid until the next frame. A front
+    // end that draws nothing (headless, scripts and autoplay at full speed) leaves it off, and
+    // the frame costs nothing for it.
     const RenderSnapshot& renderSnapshot() const { return *renderSnapshot_; }
+    void setRenderSnapshotWanted(bool wanted) { renderSnapshotWanted_ = wanted; }
 
     // --- UI events from a front end, dispatched in the input phase ---
     // Click runs a button; Tap, what a pointer released over its widget does, runs a button or
@@ -138,6 +141,7 @@ private:
     std::vector<std::pair<UiEventType, Ref<GameObject>>> uiEvents_;
     UiPointers pointers_{*this};
     std::unique_ptr<RenderSnapshot> renderSnapshot_;
+    bool renderSnapshotWanted_ = false;
     Engine* previous_ = nullptr;
 };
 

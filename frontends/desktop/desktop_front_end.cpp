@@ -105,6 +105,7 @@ void DesktopFrontEnd::toggleFullscreen() {
 }
 
 void DesktopFrontEnd::pollInput(Engine& engine) {
+    engine.setRenderSnapshotWanted(true);
     frameStart_ = Clock::now();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {

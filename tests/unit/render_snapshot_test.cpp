@@ -19,6 +19,7 @@ namespace {
 class RenderSnapshotTest : public ::testing::Test {
 protected:
     RenderSnapshotTest() {
+        engine.setRenderSnapshotWanted(true);
         auto scene = std::make_unique<Scene>("render", 0);
         auto& assets = scene->assets();
         assets.meshes.push_back(std::make_unique<Mesh>(Mesh{"crate", "box", {1, 2, 3}}));
@@ -114,6 +115,16 @@ TEST_F(RenderSnapshotTest, OutlivesTheFramesDestroys) {
     EXPECT_EQ(s.material(s.items[0], 0)->name, "paint");
     engine.frame(1.0f / 60);
     EXPECT_TRUE(s.items.empty());
+}
+
+TEST_F(RenderSnapshotTest, NotBuiltWhileNoFrontEndDrawsIt) {
+    engine.setRenderSnapshotWanted(false);
+    engine.frame(1.0f / 60);
+    EXPECT_TRUE(engine.renderSnapshot().items.empty());
+    EXPECT_EQ(engine.renderSnapshot().frame, 0u);
+    engine.setRenderSnapshotWanted(true);
+    engine.frame(1.0f / 60);
+    EXPECT_EQ(engine.renderSnapshot().items.size(), 1u);
 }
 
 }  // namespace
