@@ -22,7 +22,10 @@ class DesktopPrefsLayer final : public DesktopLayer {
         if (!file_) return;
         prefs_ = DesktopPrefs::load(*file_, &good_);
         SDL_Window* window = frontEnd.window();
-        SDL_SetWindowSize(window, prefs_.width, prefs_.height);
+        // --window-size, when given, wins over the saved size.
+        const DesktopOptions defaults;
+        if (frontEnd.options().width == defaults.width && frontEnd.options().height == defaults.height)
+            SDL_SetWindowSize(window, prefs_.width, prefs_.height);
         if (prefs_.x && prefs_.y) SDL_SetWindowPosition(window, *prefs_.x, *prefs_.y);
         if (prefs_.fullscreen) frontEnd.toggleFullscreen();
     }

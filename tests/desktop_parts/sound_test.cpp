@@ -11,7 +11,7 @@
 #include "frontends/desktop/audio/clip_synth.h"
 #include "frontends/desktop/audio/game_sounds.h"
 #include "frontends/desktop/audio/mixer.h"
-#include "game/collection/pickupgarbage.h"
+#include "engine/physics/collider.h"
 #include "game/level/level_manager.h"
 #include "game/progress/progress_keys.h"
 #include "platform/vehicle_controller.h"
@@ -145,11 +145,9 @@ class GameSoundsTest : public MenuTest {
         ASSERT_TRUE(manager);
         manager->steering();
         run(0.05);
-        pickupgarbage::checkanimation = false;
         sounds.update(engine, mixer);
         engine.audio().drain();
     }
-    void TearDown() override { pickupgarbage::checkanimation = false; }
     Mixer mixer{kRate};
     GameSounds sounds;
     LevelManager* manager = nullptr;
@@ -172,8 +170,16 @@ TEST_F(GameSoundsTest, TheEngineNoteRisesWithTheTrucksSpeed) {
 }
 
 TEST_F(GameSoundsTest, APickupPressSoundsAtOnceAndLoadsTheTruck) {
+    // The truck at the first point: the pickup button shows.
+    Collider& truckBody = *VehicleController::current()->gameObject()->getComponent<Collider>();
+    GameObject& trigger = *engine.scene()->find("/gameplay/levels/level1/p1/trigger");
+    Engine::dispatchTriggerEnter(trigger, truckBody);
+    run(0.05);
+    ASSERT_TRUE(engine.scene()->find("/gameplay/ui/driving/pickup")->activeInHierarchy());
+    EXPECT_FALSE(sounds.update(engine, mixer));
     const int before = mixer.voices();
-    pickupgarbage::checkanimation = true;  // what the pickup button does
+    engine.queueUi(Engine::UiEventType::Click, engine.scene()->find("/gameplay/ui/driving/pickup"));
+    run(0.01);  // the point takes the request in the same frame
     EXPECT_TRUE(sounds.update(engine, mixer));
     EXPECT_EQ(mixer.voices(), before + 1);
     EXPECT_EQ(sounds.load(), 1);

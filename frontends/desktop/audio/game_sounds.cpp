@@ -7,6 +7,7 @@
 #include "engine/scene/scene.h"
 #include "frontends/desktop/audio/clip_synth.h"
 #include "frontends/desktop/audio/mixer.h"
+#include "game/collection/level3_points.h"
 #include "game/collection/pickupgarbage.h"
 #include "game/level/level_manager.h"
 #include "platform/vehicle_controller.h"
@@ -35,7 +36,17 @@ void GameSounds::sceneChanged(Scene& scene) {
     failDialog_ = scene.findByName("faileddialogs");
     winShown_ = shows(winDialog_);
     failShown_ = shows(failDialog_);
-    pickupRequested_ = pickupgarbage::checkanimation;
+    pickupButton_ = nullptr;
+    drivingControls_ = nullptr;
+    for (Component* c : scene.components())
+        if (auto* p = dynamic_cast<pickupgarbage*>(c)) {
+            pickupButton_ = p->pickupbtn;
+            if (const colliderscriptllevel3p222* shared = p->pickupanimation.get())
+                drivingControls_ = shared->missioncontrolls;
+            break;
+        }
+    pickupShown_ = shows(pickupButton_);
+    controlsShown_ = shows(drivingControls_);
     lastSecond_ = 0;
     load_ = 0;
 }
@@ -54,15 +65,18 @@ bool GameSounds::update(Engine& engine, Mixer& mixer) {
     mixer.setEngineNote(driving, driving ? engineNotePitch(truck->speed, load_) : 0,
                         kEngineNoteVolume);
 
-    bool pressed = false;
-    // The pickup button raises the request; at the dump point the same press starts the dump.
-    if (pickupgarbage::checkanimation && !pickupRequested_) {
+    // The press raises the pickup request, which the point takes within the same frame, so it is
+    // seen by what it hides: the button and the driving controls at once.
+    const bool pickupNow = shows(pickupButton_), controlsNow = shows(drivingControls_);
+    const bool pressed = pickupShown_ && !pickupNow && controlsShown_ && !controlsNow;
+    if (pressed) {
+        // At the dump point the same press starts the dump.
         const bool atDump = manager_ && shows(manager_->lastpoint);
         mixer.playCue(atDump ? "dump" : "pickup", 0.8f, true);
         load_ = atDump ? 0 : load_ + 1;
-        pressed = true;
     }
-    pickupRequested_ = pickupgarbage::checkanimation;
+    pickupShown_ = pickupNow;
+    controlsShown_ = controlsNow;
 
     if (LevelManager* m = manager_.get(); m && running && shows(m->timer)) {
         const int second = static_cast<int>(std::ceil(m->timeLeft));

@@ -36,7 +36,10 @@ class GameSounds {
     Ref<LevelManager> manager_;
     Ref<GameObject> winDialog_, failDialog_;
     bool winShown_ = false, failShown_ = false;
-    bool pickupRequested_ = false;
+    // The pickup button and the driving controls, which a press of the button hides together
+    // (leaving a point's trigger hides the button alone).
+    Ref<GameObject> pickupButton_, drivingControls_;
+    bool pickupShown_ = false, controlsShown_ = false;
     int lastSecond_ = 0;
     int load_ = 0;
 };
