@@ -1,13 +1,13 @@
 #include "frontends/desktop/desktop_prefs.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "platform/settings.h"
 
 namespace bv {
 namespace fs = std::filesystem;
@@ -60,11 +60,10 @@ bool keyName(std::string_view k) {
 }  // namespace
 
 std::optional<fs::path> DesktopPrefs::defaultFile() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
-        return fs::path(xdg) / "binrovia" / "desktop.conf";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".config" / "binrovia" / "desktop.conf";
-    return std::nullopt;
+    // Beside the settings file, in the game's own configuration folder.
+    const std::optional<fs::path> settings = Settings::defaultUserFile();
+    if (!settings) return std::nullopt;
+    return settings->parent_path() / "desktop.conf";
 }
 
 bool DesktopPrefs::parse(std::string_view text, DesktopPrefs& out, std::string& error) {
