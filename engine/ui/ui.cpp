@@ -43,9 +43,19 @@ void runAll(const std::vector<BoundCall>& calls) {
 
 namespace ui {
 
+std::function<void(GameObject&)>& clickObserver() {
+    static std::function<void(GameObject&)> observer;
+    return observer;
+}
+
+void setClickObserver(std::function<void(GameObject&)> observer) {
+    clickObserver() = std::move(observer);
+}
+
 bool click(GameObject& object) {
     auto* button = object.getComponent<Button>();
     if (!button || !button->running() || !button->interactable) return false;
+    if (clickObserver()) clickObserver()(object);
     runAll(button->onClick);
     return true;
 }

@@ -2,6 +2,7 @@
 // State models of the UI widgets: texts, images, buttons with bound operations, toggles with a
 // value-change operation, and pointer-down/up handlers. The desktop front end draws them; the
 // console and the front ends drive them through the functions at the end.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,9 @@ namespace ui {
 // Clicks the button on `object`: its bound operations run in order. False when there is no
 // running, interactable button there.
 bool click(GameObject& object);
+// Called with each button about to be clicked, before its operations run (a front end's press
+// sound starts before whatever work the press does); empty = nobody. Main thread.
+void setClickObserver(std::function<void(GameObject&)> observer);
 // What a pointer released over `object` does: clicks its button, else flips its toggle.
 bool tap(GameObject& object);
 // Sets the toggle on `object` and runs its value-change operations when the value changed.

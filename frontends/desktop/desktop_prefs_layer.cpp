@@ -24,7 +24,8 @@ class DesktopPrefsLayer final : public DesktopLayer {
         SDL_Window* window = frontEnd.window();
         // --window-size, when given, wins over the saved size.
         const DesktopOptions defaults;
-        if (frontEnd.options().width == defaults.width && frontEnd.options().height == defaults.height)
+        if (frontEnd.options().width == defaults.width &&
+            frontEnd.options().height == defaults.height)
             SDL_SetWindowSize(window, prefs_.width, prefs_.height);
         if (prefs_.x && prefs_.y) SDL_SetWindowPosition(window, *prefs_.x, *prefs_.y);
         if (prefs_.fullscreen) frontEnd.toggleFullscreen();

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/physics/collider.h"
 #include "frontends/desktop/audio/clip_synth.h"
 #include "frontends/desktop/audio/game_sounds.h"
 #include "frontends/desktop/audio/mixer.h"
-#include "engine/physics/collider.h"
 #include "game/level/level_manager.h"
 #include "game/progress/progress_keys.h"
 #include "platform/vehicle_controller.h"
@@ -185,6 +185,26 @@ TEST_F(GameSoundsTest, APickupPressSoundsAtOnceAndLoadsTheTruck) {
     EXPECT_EQ(sounds.load(), 1);
     EXPECT_FALSE(sounds.update(engine, mixer)) << "one cue per press";
     EXPECT_GT(engineNotePitch(20, 1), engineNotePitch(20, 0)) << "the load raises it too";
+}
+
+// In the window the press sounds from its click, before the press's own work; the frame's
+// after-look then adds nothing. Any other button just clicks.
+TEST_F(GameSoundsTest, APressSeenAtItsClickSoundsOnce) {
+    Collider& truckBody = *VehicleController::current()->gameObject()->getComponent<Collider>();
+    Engine::dispatchTriggerEnter(*engine.scene()->find("/gameplay/levels/level1/p1/trigger"),
+                                 truckBody);
+    run(0.05);
+    sounds.update(engine, mixer);
+    GameObject& pickup = *engine.scene()->find("/gameplay/ui/driving/pickup");
+    const int before = mixer.voices();
+    EXPECT_TRUE(sounds.clicked(pickup, mixer));
+    EXPECT_EQ(mixer.voices(), before + 1);
+    engine.queueUi(Engine::UiEventType::Click, &pickup);
+    run(0.01);
+    EXPECT_FALSE(sounds.update(engine, mixer));
+    EXPECT_EQ(mixer.voices(), before + 1) << "not a second time";
+    EXPECT_FALSE(sounds.clicked(*engine.scene()->find("/gameplay/manager"), mixer));
+    EXPECT_EQ(mixer.voices(), before + 2) << "a click";
 }
 
 TEST_F(GameSoundsTest, TheWinDialogPlaysItsJingleThroughTheFreeze) {

@@ -51,6 +51,23 @@ void GameSounds::sceneChanged(Scene& scene) {
     load_ = 0;
 }
 
+void GameSounds::pressCue(Mixer& mixer) {
+    // At the dump point the same press starts the dump.
+    const bool atDump = manager_ && shows(manager_->lastpoint);
+    mixer.playCue(atDump ? "dump" : "pickup", 0.8f, true);
+    load_ = atDump ? 0 : load_ + 1;
+}
+
+bool GameSounds::clicked(GameObject& button, Mixer& mixer) {
+    if (&button == pickupButton_.get()) {
+        pressCue(mixer);
+        pressCued_ = true;
+        return true;
+    }
+    mixer.playCue("click", 0.6f, false);
+    return false;
+}
+
 bool GameSounds::update(Engine& engine, Mixer& mixer) {
     Scene* scene = engine.scene();
     if (!scene) {
@@ -69,12 +86,9 @@ bool GameSounds::update(Engine& engine, Mixer& mixer) {
     // seen by what it hides: the button and the driving controls at once.
     const bool pickupNow = shows(pickupButton_), controlsNow = shows(drivingControls_);
     const bool pressed = pickupShown_ && !pickupNow && controlsShown_ && !controlsNow;
-    if (pressed) {
-        // At the dump point the same press starts the dump.
-        const bool atDump = manager_ && shows(manager_->lastpoint);
-        mixer.playCue(atDump ? "dump" : "pickup", 0.8f, true);
-        load_ = atDump ? 0 : load_ + 1;
-    }
+    const bool cue = pressed && !pressCued_;
+    if (cue) pressCue(mixer);
+    pressCued_ = false;
     pickupShown_ = pickupNow;
     controlsShown_ = controlsNow;
 
@@ -90,7 +104,7 @@ bool GameSounds::update(Engine& engine, Mixer& mixer) {
     if (shows(failDialog_) && !failShown_) mixer.playCue("fail", 0.8f, false);
     winShown_ = shows(winDialog_);
     failShown_ = shows(failDialog_);
-    return pressed;
+    return cue;
 }
 
 }  // namespace bv

@@ -17,8 +17,12 @@ class Scene;
 class GameSounds {
   public:
     // After a frame: the engine note, and a cue for each change since the last frame. Returns
-    // true when the pickup or dump cue was handed to the mixer in this call.
+    // true when the pickup or dump cue was handed to the mixer in this call (a press whose click
+    // was not seen, as the autopilot's or a script's).
     bool update(Engine& engine, Mixer& mixer);
+    // A button is about to be clicked (before its operations run): the pickup button's press
+    // sounds its machinery at once, any other button clicks. True for the pickup button.
+    bool clicked(GameObject& button, Mixer& mixer);
     // Bins picked up since the last dump (the note's load).
     int load() const { return load_; }
 
@@ -28,6 +32,7 @@ class GameSounds {
 
   private:
     void sceneChanged(Scene& scene);
+    void pressCue(Mixer& mixer);
 
     // The scene watched; a new scene may take the old one's address, so its first root's
     // handle, empty once that scene is gone, tells them apart.
@@ -40,6 +45,7 @@ class GameSounds {
     // (leaving a point's trigger hides the button alone).
     Ref<GameObject> pickupButton_, drivingControls_;
     bool pickupShown_ = false, controlsShown_ = false;
+    bool pressCued_ = false;  // this frame's press already sounded from its click
     int lastSecond_ = 0;
     int load_ = 0;
 };

@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/ui/ui.h"
 
 namespace bv {
 namespace {
@@ -60,11 +61,17 @@ SoundLayer::SoundLayer() {
     }
     bufferMs_ = 1000.0 * have.samples / have.freq;
     mixer_ = std::make_unique<Mixer>(kRate);
+    // A press sounds from its click, before the work it does (the pickup press syncs the
+    // progress store to disk).
+    ui::setClickObserver([this](GameObject& button) {
+        if (sounds_.clicked(button, *mixer_) && stats_) presses_.push_back({polled_, Clock::now()});
+    });
     SDL_PauseAudioDevice(device_, 0);
 }
 
 SoundLayer::~SoundLayer() {
     if (device_) {
+        ui::setClickObserver({});
         SDL_CloseAudioDevice(device_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
