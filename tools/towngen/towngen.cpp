@@ -3,6 +3,7 @@
 //   towngen scenes/prefabs/town.json            write the town
 //   towngen --blocks N OUT.json                 a town of N x N blocks (N even, 4 to 64; the
 //                                               game's has 4) with the same middle, for benchmarks
+//   towngen --traffic scenes/prefabs/traffic.json   write the traffic (cars, people, workers)
 //   towngen --legs                              the route of each level: leg lengths and turns
 #include <cstdio>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "tools/towngen/town_json.h"
 #include "tools/towngen/town_plan.h"
 #include "tools/towngen/town_slots.h"
+#include "tools/towngen/town_traffic_json.h"
 
 namespace {
 
@@ -39,7 +41,9 @@ int printLegs(const bv::town::TownPlan& plan) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* usage = "usage: towngen [--blocks N] OUT.json | towngen --legs\n";
+    const char* usage =
+        "usage: towngen [--blocks N] OUT.json | towngen --traffic OUT.json | towngen --legs\n";
+    const bool traffic = argc == 3 && std::string(argv[1]) == "--traffic";
     bv::town::TownSize size;
     int at = 1;
     if (argc == 4 && std::string(argv[1]) == "--blocks") {
@@ -53,6 +57,8 @@ int main(int argc, char** argv) {
         }
         size.blocks = blocks;
         at = 3;
+    } else if (traffic) {
+        at = 2;
     } else if (argc != 2) {
         std::fprintf(stderr, "%s", usage);
         return 2;
@@ -61,7 +67,7 @@ int main(int argc, char** argv) {
     const std::string arg = argv[at];
     if (arg == "--legs" && at == 1) return printLegs(plan);
     std::ofstream out(arg, std::ios::binary);
-    out << bv::town::townJson(plan);
+    out << (traffic ? bv::town::trafficJson(bv::town::makeTraffic()) : bv::town::townJson(plan));
     if (!out.flush()) {
         std::fprintf(stderr, "towngen: %s cannot be written\n", arg.c_str());
         return 1;

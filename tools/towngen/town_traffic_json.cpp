@@ -1,0 +1,142 @@
+#include "tools/towngen/town_traffic_json.h"
+
+#include <fmt/format.h>
+
+#include "tools/towngen/town_json.h"
+
+namespace bv::town {
+namespace {
+
+constexpr const char* kTraffic = "/gameplay/traffic";
+
+std::string vec(Vec3 v) {
+    return fmt::format("[{}, {}, {}]", number(v.x), number(v.y), number(v.z));
+}
+
+std::string quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+template <class F>
+std::string joined(size_t n, F&& item, const char* sep = ", ") {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += (i ? sep : "") + item(i);
+    return out;
+}
+
+std::string markerPath(const TrafficLoop& loop, size_t i) {
+    return fmt::format("{}/routes/{}/m{}", kTraffic, loop.name, i);
+}
+
+std::string routes(const TrafficPlan& plan) {
+    return fmt::format("{{\"name\": \"routes\", \"children\": [\n{}]}}",
+                       joined(plan.loops.size(), [&](size_t l) {
+                           const TrafficLoop& loop = plan.loops[l];
+                           return fmt::format(
+                               "      {{\"name\": \"{}\", \"children\": [{}]}}", loop.name,
+                               joined(loop.markers.size(), [&](size_t i) {
+                                   return fmt::format(
+                                       "\n        {{\"name\": \"m{}\", \"position\": {}, "
+                                       "\"components\": [{{\"class\": \"BoxCollider\", "
+                                       "\"isTrigger\": true, \"size\": [1, 2, 1]}}]}}",
+                                       i, vec(loop.markers[i]));
+                               }, ","));
+                       }, ",\n"));
+}
+
+std::string car(const TrafficPlan& plan, const TrafficCar& c) {
+    const TrafficLoop& loop = plan.loops[static_cast<size_t>(c.loop)];
+    const std::string self = fmt::format("{}/cars/{}", kTraffic, c.name);
+    const Vec3 wheels[4] = {{-0.8f, -0.3f, 1.2f}, {0.8f, -0.3f, 1.2f}, {-0.8f, -0.3f, -1.2f},
+                            {0.8f, -0.3f, -1.2f}};
+    std::string switched;
+    for (const std::string& name : switchableCars())
+        switched += fmt::format(", \"{}\": \"{}/cars/{}\"", name, kTraffic, name);
+    return fmt::format(
+        "      {{\"name\": \"{}\", \"tag\": \"Traffic\", {}\"position\": {}, \"rotation\": [0, {}, 0], "
+        "\"components\": [\n"
+        "        {{\"class\": \"BoxCollider\", \"size\": [1.6, 1.2, 3.8]}}, "
+        "{{\"class\": \"BoxCollider\", \"isTrigger\": true, \"size\": [1.8, 1.4, 4.4]}}, "
+        "{{\"class\": \"Rigidbody\", \"mass\": 1000, \"drag\": 1, \"angularDrag\": 40, \"useGravity\": false}},\n"
+        "        {{\"class\": \"waypoints\", \"speed\": {}, \"waypoint\": {}, \"target\": [{}],\n"
+        "         \"Wheelmesh\": [{}]{}}}],\n"
+        "       \"children\": [{{\"name\": \"body\", \"components\": [{{\"class\": \"MeshRenderer\", "
+        "\"mesh\": \"traffic_car\", \"materials\": [\"traffic_{}\"]}}]}}, {}]}}",
+        c.name, c.active ? "" : "\"active\": false, ", vec(c.position), number(c.yaw),
+        number(kCarSpeed), c.firstMarker,
+        joined(loop.markers.size(), [&](size_t i) { return quoted(markerPath(loop, i)); }),
+        joined(4, [&](size_t i) { return quoted(fmt::format("{}/w{}", self, i)); }), switched,
+        c.name,
+        joined(4, [&](size_t i) {
+            return fmt::format(
+                "{{\"name\": \"w{}\", \"position\": {}, \"components\": [{{\"class\": "
+                "\"MeshRenderer\", \"mesh\": \"traffic_wheel\", \"materials\": [\"traffic_tyre\"]}}]}}",
+                i, vec(wheels[i]));
+        }));
+}
+
+std::string body(const char* mesh, const char* material, float height) {
+    return fmt::format(
+        "{{\"name\": \"body\", \"position\": [0, {}, 0], \"components\": [{{\"class\": "
+        "\"MeshRenderer\", \"mesh\": \"{}\", \"materials\": [\"{}\"]}}]}}",
+        number(height), mesh, material);
+}
+
+std::string pedestrian(const Pedestrian& p) {
+    static constexpr const char* kGoals[] = {"starttarget", "target2", "target3", "target4"};
+    const std::string goals = fmt::format("{}/people/{}_circuit", kTraffic, p.name);
+    return fmt::format(
+        "      {{\"name\": \"{}_circuit\", \"children\": [{}]}},\n"
+        "      {{\"name\": \"{}\", \"position\": {}, \"components\": [{{\"class\": \"Animation\", "
+        "\"clips\": [\"Walk\", \"Idle\"]}},\n"
+        "        {{\"class\": \"waypointstraffic\", \"moveSpeed\": {}, {}}}], \"children\": [{}]}}",
+        p.name,
+        joined(p.circuit.size(), [&](size_t i) {
+            return fmt::format("{{\"name\": \"{}\", \"position\": {}}}", kGoals[i], vec(p.circuit[i]));
+        }),
+        p.name, vec(p.position), number(kPedestrianSpeed),
+        joined(p.circuit.size(), [&](size_t i) {
+            return fmt::format("\"{}\": \"{}/{}\"", kGoals[i], goals, kGoals[i]);
+        }),
+        body("pedestrian", "traffic_coat", 0.85f));
+}
+
+std::string walker(const PatrolWalker& w) {
+    const std::string points = fmt::format("{}/yard/{}_points", kTraffic, w.name);
+    return fmt::format(
+        "      {{\"name\": \"{}_points\", \"children\": [{}]}},\n"
+        "      {{\"name\": \"{}\", \"position\": {}, \"components\": [{{\"class\": "
+        "\"CharacterController\", \"radius\": 0.35, \"height\": 1.8}},\n"
+        "        {{\"class\": \"WayPoint\", \"waypoint\": [{}], \"patrolSpeed\": {}, "
+        "\"pauseDuration\": {}}}], \"children\": [{}]}}",
+        w.name,
+        joined(w.points.size(), [&](size_t i) {
+            return fmt::format("{{\"name\": \"p{}\", \"position\": {}}}", i, vec(w.points[i]));
+        }),
+        w.name, vec(w.position + Vec3(0, kWalkerHeight, 0)),
+        joined(w.points.size(), [&](size_t i) { return quoted(fmt::format("{}/p{}", points, i)); }),
+        number(kPatrolSpeed), number(w.pauseDuration), body("worker", "traffic_vest", -0.05f));
+}
+
+}  // namespace
+
+std::string trafficJson(const TrafficPlan& plan) {
+    std::string out =
+        "// The traffic of the gameplay scene, made by tools/towngen (build target towngen):\n"
+        "//   towngen --traffic scenes/prefabs/traffic.json\n"
+        "// Edit the generator, not this file; a unit test checks that the two agree.\n"
+        "{\"name\": \"traffic\", \"children\": [\n      " + routes(plan) + ",\n";
+    out += "      {\"name\": \"cars\", \"children\": [\n" +
+           joined(plan.cars.size(), [&](size_t i) { return car(plan, plan.cars[i]); }, ",\n") +
+           "]},\n";
+    out += "      {\"name\": \"people\", \"children\": [\n" +
+           joined(plan.pedestrians.size(), [&](size_t i) { return pedestrian(plan.pedestrians[i]); },
+                  ",\n") +
+           "]},\n";
+    out += "      {\"name\": \"yard\", \"children\": [\n" +
+           joined(plan.walkers.size(), [&](size_t i) { return walker(plan.walkers[i]); }, ",\n") +
+           "]}\n]}\n";
+    return out;
+}
+
+}  // namespace bv::town
