@@ -1,6 +1,8 @@
 // One frame of the gameplay scene with level 5 set up and running, with its physics world: the
 // level play's own work (the counter, the countdown text, the time-out test, the Back-key poll
-// and the direction pointer), and the whole Engine::frame around it. A replaced global operator new counts heap allocations;
+// and the direction pointer), and the whole Engine::frame around it; and the frame with the town
+// alive (level 5's cars on their loops, the pedestrians and the dump-yard workers, the truck
+// driving to and fro). A replaced global operator new counts heap allocations;
 // once running, a frame must make none (the "allocs/frame" counter, an error when not 0).
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,7 @@
 #include "game/level/missioncomplete.h"
 #include "game/progress/progress_keys.h"
 #include "platform/preferences_store.h"
+#include "platform/vehicle_controller.h"
 
 namespace {
 std::atomic<long long> gAllocations{0};
@@ -80,8 +83,38 @@ struct Level5 : bv::bench::GameplayFixture {
     }
 };
 
-template <class Step>
-void measure(benchmark::State& state, Level5& level, Step step) {
+// Level 5 with physics and its traffic running ("level5 cars" set, as level selection leaves
+// it), the truck driving up and down the middle street.
+struct Level5Alive : bv::bench::GameplayFixture {
+    bv::LevelManager* manager = nullptr;
+    bv::VehicleController* truck = nullptr;
+    bool forward = true;
+
+    Level5Alive() : GameplayFixture(true) {
+        bv::PreferencesStore::store(bv::keys::levelCarsKey[4], 1);
+        loadGameplay(5);
+        manager = engine.scene()->find("/gameplay/manager")->getComponent<bv::LevelManager>();
+        truck = engine.scene()->find("/gameplay/truck")->getComponent<bv::VehicleController>();
+        engine.frame(kDt);
+        engine.frame(kDt);
+        manager->steering();
+        for (int i = 0; i < 1200; ++i) frame();  // 20 s: past every first-time allocation
+    }
+    void frame() {
+        if (manager->timeLeft < 10) manager->timeLeft = 250;
+        const float z = truck->gameObject()->position().z;
+        if (forward && z > 40) forward = false;
+        if (!forward && z < -80) forward = true;
+        truck->reverse = !forward;
+        truck->throttle = 0.6f;
+        truck->brake = 0;
+        engine.frame(kDt);
+        bv::Log::clear();
+    }
+};
+
+template <class Level, class Step>
+void measure(benchmark::State& state, Level& level, Step step) {
     {
         const long long probeBefore = gAllocations.load();
         std::string probe(64, 'x');  // beyond the small-string buffer: one allocation
@@ -113,6 +146,12 @@ void BM_Level5EngineFrame(benchmark::State& state) {
     measure(state, level, [](Level5& l) { l.frame(); });
 }
 BENCHMARK(BM_Level5EngineFrame);
+
+void BM_Level5TownAliveFrame(benchmark::State& state) {
+    Level5Alive level;
+    measure(state, level, [](Level5Alive& l) { l.frame(); });
+}
+BENCHMARK(BM_Level5TownAliveFrame);
 
 }  // namespace
 

@@ -10,6 +10,8 @@
 #include <exception>
 #include <memory>
 
+#include "engine/core/routine_pool.h"
+
 namespace bv {
 
 class Component;
@@ -42,8 +44,15 @@ public:
     // The state owns the coroutine frame; the frame only points back at it.
     struct promise_type {
         RoutineState* raw = nullptr;
+        // Frames and states come from the routine pool: a routine started every frame allocates
+        // nothing once the pool holds enough blocks.
+        static void* operator new(std::size_t size) { return routine_pool::allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept {
+            routine_pool::release(p, size);
+        }
         Routine get_return_object() {
-            auto state = std::make_shared<RoutineState>();
+            auto state =
+                std::allocate_shared<RoutineState>(routine_pool::Allocator<RoutineState>{});
             state->handle = std::coroutine_handle<promise_type>::from_promise(*this);
             raw = state.get();
             return Routine(std::move(state));

@@ -60,15 +60,22 @@ GameObject* Scene::findByName(std::string_view name) const {
     return found;
 }
 
+namespace {
+// The first active object named `name` at or below `o`, depth-first; an inactive object's
+// subtree holds none, so it is not entered (components look objects up by name every frame).
+GameObject* firstActiveNamed(const GameObject& o, std::string_view name) {
+    if (!o.activeInHierarchy()) return nullptr;
+    if (o.name() == name) return const_cast<GameObject*>(&o);
+    for (auto& c : o.children())
+        if (GameObject* found = firstActiveNamed(*c, name)) return found;
+    return nullptr;
+}
+}  // namespace
+
 GameObject* Scene::findActiveByName(std::string_view name) const {
-    GameObject* found = nullptr;
-    for (auto& r : roots_) {
-        depthFirst(*r, [&](GameObject& o) {
-            if (!found && o.activeInHierarchy() && o.name() == name) found = &o;
-        });
-        if (found) break;
-    }
-    return found;
+    for (auto& r : roots_)
+        if (GameObject* found = firstActiveNamed(*r, name)) return found;
+    return nullptr;
 }
 
 std::vector<GameObject*> Scene::objects() const {

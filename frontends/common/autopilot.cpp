@@ -22,6 +22,9 @@ constexpr float kStuckAfter = 5;       // s without a metre of progress along th
 constexpr float kReverseFor = 3;       // s of reversing to get free
 constexpr float kStoppedBelow = 0.3f;  // m/s: slow enough to press the pickup button
 constexpr float kPointedWithin = 8;    // degrees between the pointer and a target's direction
+constexpr float kWaitAtMost = 4;       // s of waiting for traffic before passing it
+constexpr float kPassFor = 8;          // s of creeping past what it waited for
+constexpr float kCreep = 0.35f;        // throttle while passing
 
 }  // namespace
 
@@ -83,6 +86,8 @@ bool Autopilot::findParts(const Scene& scene) {
             parts_.targets[static_cast<size_t>(i)] =
                 objectField(*p, fmt::format("Target{}", i + 1));
     parts_.roads = RoadGraph::find(scene);
+    traffic_.find(scene);
+    waitingFor_ = passing_ = nullptr;
     if (const VehicleController* vc = parts_.truck.get()) follower_.setLimits(truckLimits(*vc));
 
     // Each missing part is named once; without it the autopilot cannot play.
@@ -221,6 +226,7 @@ void Autopilot::beforeFrame(Engine& engine) {
 
     watchOutcome();
     if (outcome_ != Outcome::Playing) phase_ = Phase::Done;
+    noteContacts();
     switch (phase_) {
         case Phase::ChooseMode:
             // The choice is made once the game stands still for it, as a player's would be.
@@ -278,6 +284,52 @@ void Autopilot::beforeFrame(Engine& engine) {
     }
 }
 
+void Autopilot::noteContacts() {
+    const VehicleController* vc = parts_.truck.get();
+    if (!vc || !vc->gameObject()) return;
+    for (const std::string& car : traffic_.newContacts(*vc->gameObject())) {
+        const Vec3 p = vc->gameObject()->position();
+        say(fmt::format("contact with the traffic car {} at ({:.0f}, {:.0f})", car, p.x, p.z));
+    }
+}
+
+void Autopilot::yieldToTraffic(DriveCommand& cmd, float now) {
+    const GameObject& truck = *parts_.truck->gameObject();
+    const float v = std::max(truckSpeed(), 0.0f);
+    // Room to stop at the braking the speed plan counts on, and a little more.
+    const float reach = 4 + v * v / (2 * follower_.limits().decel) + 0.5f * v;
+    const TrafficWatch::Ahead a = traffic_.ahead(truck, reach);
+    if (passing_ && (now >= passUntil_ || a.object != passing_)) passing_ = nullptr;
+    if (!a.object) {
+        // Out of sight for a moment (it turned, or the truck did) is not gone.
+        if (now - lastSeen_ > 1) waitingFor_ = nullptr;
+        return;
+    }
+    lastSeen_ = now;
+    if (a.object == passing_) {
+        cmd.throttle = std::min(cmd.throttle, kCreep);
+        cmd.brake = 0;
+        return;
+    }
+    if (a.object != waitingFor_) {
+        waitingFor_ = a.object;
+        waitingSince_ = now;
+        say(fmt::format("braking for {} {} m ahead", a.car ? "the car" : "the walker",
+                        static_cast<int>(std::lround(a.distance))) +
+            (a.car ? " (" + a.object->name() + ")" : ""));
+    }
+    progressTime_ = now;  // waiting for traffic is not being stuck
+    if (now - waitingSince_ > kWaitAtMost && (!a.car || a.carStopped || a.distance < 1)) {
+        say(fmt::format("passing {} after {:.0f} s", a.object->name(), now - waitingSince_));
+        passing_ = a.object;
+        passUntil_ = now + kPassFor;
+        waitingFor_ = nullptr;
+        return;
+    }
+    cmd.throttle = 0;
+    cmd.brake = a.distance < 2 ? 1.0f : 0.6f;
+}
+
 void Autopilot::drive(float now) {
     int pointed = pointedTarget();
     if (pointed == 0) {
@@ -287,6 +339,7 @@ void Autopilot::drive(float now) {
     if (pointed != target_ || !follower_.hasPath()) plan(pointed);
     const GameObject* truck = parts_.truck->gameObject();
     DriveCommand cmd = follower_.drive(truck->position(), truck->forward(), truckSpeed());
+    yieldToTraffic(cmd, now);
     if (follower_.remaining() < bestRemaining_ - 1) {
         bestRemaining_ = follower_.remaining();
         progressTime_ = now;

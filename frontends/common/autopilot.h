@@ -7,8 +7,11 @@
 // VehicleController's own inputs (pedals, reverse switch, arrow hold levels); it never moves or
 // turns the truck itself.
 //
-// If the truck makes no progress along its route for 5 s it brakes, reverses for a few seconds
-// and plans again, and says so. Everything it does is told through the report callback, one line
+// It watches the town's traffic: it brakes for a car or a walker in its way ahead and waits; a
+// car that stands for more than a few seconds (one the truck touched stops for 6 s) it passes,
+// creeping by. Each contact with a car is told, and counted. Waiting for traffic is not being
+// stuck. If the truck makes no progress along its route for 5 s it brakes, reverses for a few
+// seconds and plans again, and says so. Everything it does is told through the report callback, one line
 // per event, without time stamps (the caller adds them).
 #include <array>
 #include <functional>
@@ -18,6 +21,7 @@
 #include "engine/core/ref.h"
 #include "engine/math/maths.h"
 #include "frontends/common/path_follower.h"
+#include "frontends/common/traffic_watch.h"
 
 namespace bv {
 
@@ -48,6 +52,8 @@ class Autopilot {
     float timeLeftAtWin() const { return timeLeftAtWin_; }
     // The level being played (from the key "levels"), 0 before the steering choice.
     int level() const { return level_; }
+    // The truck's contacts with traffic cars since the autopilot was made.
+    int contacts() const { return traffic_.contacts(); }
 
   private:
     enum class Phase { ChooseMode, Drive, Stop, Wait, Recover, Done };
@@ -71,6 +77,9 @@ class Autopilot {
     void plan(int target);
     void drive(float now);
     void apply(const DriveCommand& cmd);
+    // Brakes for what stands in the way ahead, or lets the truck creep past it.
+    void yieldToTraffic(DriveCommand& cmd, float now);
+    void noteContacts();
     float truckSpeed() const;  // m/s, positive forward
     void say(const std::string& event) const;
     std::string targetName(int target) const;
@@ -90,6 +99,11 @@ class Autopilot {
     float bestRemaining_ = 0, progressTime_ = 0;
     float recoverUntil_ = 0, recoverSteer_ = 0;
     float now_ = 0;
+    TrafficWatch traffic_;
+    const GameObject* waitingFor_ = nullptr;  // what the truck brakes for now
+    float waitingSince_ = 0, lastSeen_ = 0;
+    const GameObject* passing_ = nullptr;  // what it creeps past, until passUntil_
+    float passUntil_ = 0;
 };
 
 // The place Target N of the direction pointer stands for: "level 4 point 2", "the dump point".

@@ -60,6 +60,7 @@ class AutoplayRun {
 
     int finish(bool won, const std::string& why) {
         say(won ? why : "autoplay failed: " + why);
+        say(fmt::format("contacts with traffic cars: {}", pilot_.contacts()));
         Log::setEcho(true);
         std::fflush(options_.out);
         pilot_.release();

@@ -1,0 +1,106 @@
+#include "frontends/common/traffic_watch.h"
+
+#include <cmath>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/scene/scene.h"
+#include "frontends/common/scene_lookup.h"
+
+namespace bv {
+namespace {
+
+// Half extents on the ground: the truck's chassis, a car's trigger, a walker; metres.
+constexpr Vec2 kTruckHalf{1.25f, 4};
+constexpr Vec2 kCarHalf{0.9f, 2.2f};
+constexpr float kWalkerRadius = 0.5f;
+constexpr float kMargin = 0.6f;  // kept clear beside the truck's way
+
+// `p` in the truck's frame on the ground: x to its right, y ahead of its centre.
+Vec2 local(const GameObject& truck, Vec3 p) {
+    const Vec3 d = p - truck.position();
+    const Vec3 f = truck.forward();
+    const Vec3 fwd = glm::normalize(Vec3(f.x, 0, f.z));
+    const Vec3 right{fwd.z, 0, -fwd.x};
+    return {glm::dot(d, right), glm::dot(d, fwd)};
+}
+
+// Whether two rectangles on the ground overlap (separating axes), each given by its centre, its
+// forward axis and its half extents (across, along).
+bool overlap(Vec3 ca, Vec3 fa, Vec2 ha, Vec3 cb, Vec3 fb, Vec2 hb) {
+    auto axes = [](Vec3 f) {
+        const Vec2 along = glm::normalize(Vec2(f.x, f.z));
+        return std::pair<Vec2, Vec2>{Vec2(along.y, -along.x), along};
+    };
+    const auto [ax, ay] = axes(fa);
+    const auto [bx, by] = axes(fb);
+    const Vec2 d{cb.x - ca.x, cb.z - ca.z};
+    for (Vec2 axis : {ax, ay, bx, by}) {
+        const float ra = ha.x * std::abs(glm::dot(ax, axis)) + ha.y * std::abs(glm::dot(ay, axis));
+        const float rb = hb.x * std::abs(glm::dot(bx, axis)) + hb.y * std::abs(glm::dot(by, axis));
+        if (std::abs(glm::dot(d, axis)) > ra + rb) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void TrafficWatch::clear() {
+    cars_.clear();
+    walkers_.clear();
+}
+
+void TrafficWatch::find(const Scene& scene) {
+    clear();
+    for (Component* c : scene.components()) {
+        const std::string_view name = c->className();
+        if (name == "waypoints")
+            cars_.push_back(Car{c, false});
+        else if (name == "waypointstraffic" || name == "WayPoint")
+            walkers_.emplace_back(c->gameObject());
+    }
+}
+
+TrafficWatch::Ahead TrafficWatch::ahead(const GameObject& truck, float reach) const {
+    Ahead best;
+    float nearest = reach;
+    auto consider = [&](const GameObject& o, float halfWidth, const Component* car) {
+        const Vec2 p = local(truck, o.position());
+        const float gap = p.y - kTruckHalf.y - halfWidth;
+        if (gap < -kTruckHalf.y || gap > nearest) return;  // behind the truck's middle, or far
+        if (std::abs(p.x) > kTruckHalf.x + halfWidth + kMargin) return;
+        nearest = std::max(gap, 0.0f);
+        best.object = &o;
+        best.distance = nearest;
+        best.car = car != nullptr;
+        best.carStopped = car && numberField(*car, "isMov").value_or(1) == 0;
+    };
+    for (const Car& c : cars_)
+        if (const Component* d = c.driver.get(); d && d->running())
+            consider(*d->gameObject(), kCarHalf.x, d);
+    for (const Ref<GameObject>& w : walkers_)
+        if (const GameObject* o = w.get(); o && o->activeInHierarchy())
+            consider(*o, kWalkerRadius, nullptr);
+    return best;
+}
+
+std::vector<std::string> TrafficWatch::newContacts(const GameObject& truck) {
+    std::vector<std::string> began;
+    for (Car& c : cars_) {
+        const Component* d = c.driver.get();
+        bool now = false;
+        if (d && d->running()) {
+            const GameObject& car = *d->gameObject();
+            now = overlap(truck.position(), truck.forward(), kTruckHalf, car.position(),
+                          car.forward(), kCarHalf);
+        }
+        if (now && !c.touching) {
+            ++contacts_;
+            began.push_back(d->gameObject()->name());
+        }
+        c.touching = now;
+    }
+    return began;
+}
+
+}  // namespace bv
