@@ -81,24 +81,14 @@ bool WT::approach(const Ref<GameObject>& goal, const char* field, float waitTime
     return false;
 }
 
-Routine WT::Waitone(float waitTime) {
+Routine WT::waitThenGo(float waitTime, float leg) {
     co_await wait(waitTime);
-    number = 1;
+    number = leg;
 }
 
-Routine WT::Waittwo(float waitTime) {
-    co_await wait(waitTime);
-    number = 2;
-}
-
-Routine WT::Waitthree(float waitTime) {
-    co_await wait(waitTime);
-    number = 3;
-}
-
-Routine WT::Waitfour(float waitTime) {
-    co_await wait(waitTime);
-    number = 4;
-}
+Routine WT::Waitone(float waitTime) { return waitThenGo(waitTime, 1); }
+Routine WT::Waittwo(float waitTime) { return waitThenGo(waitTime, 2); }
+Routine WT::Waitthree(float waitTime) { return waitThenGo(waitTime, 3); }
+Routine WT::Waitfour(float waitTime) { return waitThenGo(waitTime, 4); }
 
 }  // namespace bv

@@ -43,6 +43,8 @@ private:
     bool approach(const Ref<GameObject>& goal, const char* field, float waitTime,
                   WaitRoutine routine);
     void play(const char* clip);
+    // The one wait the four routines share: `waitTime` s, then `number` = `leg`.
+    Routine waitThenGo(float waitTime, float leg);
 
     float rotationSpeed = 3;
     float distance = 0;
