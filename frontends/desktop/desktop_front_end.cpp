@@ -34,6 +34,16 @@ Clock::duration displayPeriod(SDL_Window* window) {
 
 std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::open(const DesktopOptions& options,
                                                        std::string& error) {
+    // Without a display SDL would fall back to its offscreen driver, which draws where nobody
+    // sees: that is no window for a player, unless SDL_VIDEODRIVER asks for a driver.
+    const auto set = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value && *value;
+    };
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = fmt::format("no display to open a window on ({})", SDL_GetError());
         return nullptr;

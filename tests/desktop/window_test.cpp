@@ -40,10 +40,14 @@ TEST(Window, ConsoleScriptsRunInTheWindow) {
 }
 
 TEST(Window, NoDisplaySaysHowToRunHeadless) {
-    GameRun r = binrovia("--data-dir " + freshDataFolder("nodisplay").string(),
-                     "env -u DISPLAY -u WAYLAND_DISPLAY");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_THAT(r.out, MatchesRegex("binrovia: no display[^\n]*--headless --autoplay 1[^\n]*\n"));
+    // With SDL told to use X, and with SDL left to itself (it falls back to drawing offscreen).
+    for (const char* env : {"env -u DISPLAY -u WAYLAND_DISPLAY",
+                            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"}) {
+        GameRun r = binrovia("--data-dir " + freshDataFolder("nodisplay").string(), env);
+        EXPECT_EQ(r.status, 2) << env;
+        EXPECT_THAT(r.out, MatchesRegex("binrovia: no display[^\n]*--headless --autoplay 1[^\n]*\n"))
+            << env;
+    }
 }
 
 TEST(Window, HeadlessScriptSkipsScreenshots) {

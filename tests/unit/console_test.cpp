@@ -203,20 +203,20 @@ TEST_F(ConsoleRun, ScriptsRunInOrderOnOneGameAndCountTogether) {
 
 TEST_F(ConsoleRun, TheFirstScriptChoosesTheScenesFolder) {
     fs::path file = script("s.cfg", "#!scenes " + fixtures() + "\nexpect scene first\n");
-    Outcome r = binrovia({"--data-dir", (dir_ / "data").string(), "--exec", file.string()});
+    Outcome r = binrovia({"--headless", "--data-dir", (dir_ / "data").string(), "--exec", file.string()});
     EXPECT_EQ(r.status, 0) << r.err;
     // Only the first may: a later one is refused before anything runs.
     Outcome twice = binrovia(
-        {"--data-dir", (dir_ / "data").string(), "--exec", file.string(), "--exec", file.string()});
+        {"--headless", "--data-dir", (dir_ / "data").string(), "--exec", file.string(), "--exec", file.string()});
     EXPECT_EQ(twice.status, 2);
     EXPECT_THAT(twice.err, HasSubstr(file.string() + ":1: only the first --exec script"));
     // Without one, $BINROVIA_SCENES; --scenes wins over both.
     fs::path plain = script("p.cfg", "expect scene first\n");
-    EXPECT_EQ(binrovia({"--data-dir", (dir_ / "data").string(), "--exec", plain.string()},
+    EXPECT_EQ(binrovia({"--headless", "--data-dir", (dir_ / "data").string(), "--exec", plain.string()},
                        "BINROVIA_SCENES=" + shellQuoted(fixtures()))
                   .status,
               0);
-    Outcome elsewhere = binrovia({"--data-dir", (dir_ / "data").string(), "--scenes", dir_.string(),
+    Outcome elsewhere = binrovia({"--headless", "--data-dir", (dir_ / "data").string(), "--scenes", dir_.string(),
                                   "--exec", file.string()});
     EXPECT_EQ(elsewhere.status, 2);
     EXPECT_THAT(elsewhere.err, HasSubstr("build.json: cannot be read"));
@@ -306,12 +306,12 @@ TEST_F(ConsoleRun, AStartSceneThatCannotBeReadEndsWithStatus2) {
     fs::create_directories(dir_ / "scenes");
     std::ofstream(dir_ / "scenes" / "build.json") << R"({"scenes": ["broken"]})";
     std::ofstream(dir_ / "scenes" / "broken.json") << "{\"objects\": [\n{\"name\": }\n]}";
-    Outcome r = binrovia({"--data-dir", (dir_ / "data").string(), "--scenes",
+    Outcome r = binrovia({"--headless", "--data-dir", (dir_ / "data").string(), "--scenes",
                           (dir_ / "scenes").string(), "--frames", "1"});
     EXPECT_EQ(r.status, 2);
     EXPECT_THAT(r.err, HasSubstr("broken.json:2:"));
     Outcome none = binrovia(
-        {"--data-dir", (dir_ / "data").string(), "--scenes", dir_.string(), "--frames", "1"});
+        {"--headless", "--data-dir", (dir_ / "data").string(), "--scenes", dir_.string(), "--frames", "1"});
     EXPECT_EQ(none.status, 2);
     EXPECT_THAT(none.err, HasSubstr("build.json: cannot be read"));
 }
