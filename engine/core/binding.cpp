@@ -1,11 +1,25 @@
 #include "engine/core/binding.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/core/game_object.h"
 #include "engine/scene/assets.h"
 
 namespace bv {
+
+std::string outOfRange(const nlohmann::json& value, double lo, double hi) {
+    if (value.is_number()) {
+        const double v = value.get<double>();
+        if (v >= lo && v <= hi) return {};
+        return fmt::format("{:g} is outside the range {:g} to {:g}", v, lo, hi);
+    }
+    if (value.is_array())
+        for (const auto& item : value)
+            if (std::string e = outOfRange(item, lo, hi); !e.empty()) return e;
+    return {};
+}
 
 const FieldInfo* ClassInfo::field(std::string_view name) const {
     for (auto& f : fields_)

@@ -85,6 +85,10 @@ private:
     std::function<std::unique_ptr<Component>()> factory_;
 };
 
+// Empty when every number in `value` (itself, or inside its arrays) lies from `lo` to `hi`; else
+// which one does not, and the range.
+std::string outOfRange(const nlohmann::json& value, double lo, double hi);
+
 template <class T>
 class Binding {
 public:
@@ -113,6 +117,19 @@ public:
             return Traits::component(static_cast<const T&>(c).*member);
         };
         info_.fields_.push_back(std::move(f));
+        return *this;
+    }
+
+    // The last field takes from scene files only numbers from `lo` to `hi` (each number of a
+    // vector or a list): a physical value the simulation cannot hold (a wheel 1e30 m long, a
+    // gear ratio of 3e38) is refused when the scene loads, naming the value and the range.
+    Binding& range(double lo, double hi) {
+        FieldInfo& f = info_.fields_.back();
+        f.read = [read = std::move(f.read), lo, hi](Component& c, const nlohmann::json& j,
+                                                    SceneResolver& r) {
+            std::string e = outOfRange(j, lo, hi);
+            return e.empty() ? read(c, j, r) : e;
+        };
         return *this;
     }
 

@@ -25,4 +25,36 @@ inline std::string oneLine(std::string_view text) {
     return out;
 }
 
+// Words from input can be huge (a 70 KB field name): a message shows a prefix of them.
+inline constexpr std::size_t kShownChars = 40;
+
+// `text` in double quotes on one line, cut to its first kShownChars characters and "...".
+inline std::string quotedPrefix(std::string_view text) {
+    if (text.size() <= kShownChars) return "\"" + oneLine(text) + "\"";
+    return "\"" + oneLine(text.substr(0, kShownChars)) + "...\"";
+}
+
+// `message` on one line with every double-quoted part longer than kShownChars cut to a prefix,
+// and the whole cut at 400 characters: the file and the place come first and stay.
+inline std::string shortMessage(std::string_view message) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < message.size()) {
+        const std::size_t open = message.find('"', i);
+        const std::size_t close = open == std::string_view::npos ? open : message.find('"', open + 1);
+        if (close == std::string_view::npos) {
+            out += message.substr(i);
+            break;
+        }
+        out += message.substr(i, open - i);
+        const std::string_view quoted = message.substr(open + 1, close - open - 1);
+        out += quoted.size() > kShownChars + 20 ? "\"" + std::string(quoted.substr(0, kShownChars)) + "...\""
+                                                : "\"" + std::string(quoted) + "\"";
+        i = close + 1;
+    }
+    out = oneLine(out);
+    if (out.size() > 400) out = out.substr(0, 397) + "...";
+    return out;
+}
+
 }  // namespace bv

@@ -12,13 +12,18 @@
 #include "engine/scene/scene.h"
 
 namespace bv {
+namespace {
+constexpr double kMaxRoadCoordinate = 10000;  // metres from the scene's origin
+}  // namespace
 
 float groundDistance(Vec3 a, Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
 void RoadGraph::bind(Binding<RoadGraph>& b) {
-    b.field("nodes", &RoadGraph::nodes).field("edges", &RoadGraph::edges);
+    // Street nodes lie in the town, metres from its centre: one at 1e20 or 2147483647 would have
+    // the autopilot plan a path of billions of steps.
+    b.field("nodes", &RoadGraph::nodes).range(-kMaxRoadCoordinate, kMaxRoadCoordinate).field("edges", &RoadGraph::edges);
 }
 
 const RoadGraph* RoadGraph::find(const Scene& scene) {

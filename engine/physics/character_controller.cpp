@@ -15,8 +15,11 @@ namespace bv {
 void CharacterController::bind(Binding<CharacterController>& b) {
     bindBase(b);
     b.field("radius", &CharacterController::radius)
+        .range(0.01, 100)
         .field("height", &CharacterController::height)
-        .field("skinWidth", &CharacterController::skinWidth);
+        .range(0, 100)
+        .field("skinWidth", &CharacterController::skinWidth)
+        .range(0, 10);
 }
 
 unsigned CharacterController::move(Vec3 delta) {

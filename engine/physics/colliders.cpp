@@ -9,6 +9,8 @@
 
 namespace bv {
 namespace {
+// Metres; larger shapes than a whole town make Bullet's broadphase and raycasts misbehave.
+constexpr double kMaxColliderSize = 10000;
 float largest(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 }  // namespace
 
@@ -19,7 +21,7 @@ std::unique_ptr<btCollisionShape> makeCapsuleShape(float radius, float height) {
 
 void BoxCollider::bind(Binding<BoxCollider>& b) {
     bindBase(b);
-    b.field("size", &BoxCollider::size);
+    b.field("size", &BoxCollider::size).range(0, kMaxColliderSize);
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) const {
@@ -36,7 +38,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) const {
 
 void SphereCollider::bind(Binding<SphereCollider>& b) {
     bindBase(b);
-    b.field("radius", &SphereCollider::radius);
+    b.field("radius", &SphereCollider::radius).range(0, kMaxColliderSize);
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::makeShape(Vec3 scale) const {
@@ -50,7 +52,10 @@ std::unique_ptr<btCollisionShape> SphereCollider::makeShape(Vec3 scale) const {
 
 void CapsuleCollider::bind(Binding<CapsuleCollider>& b) {
     bindBase(b);
-    b.field("radius", &CapsuleCollider::radius).field("height", &CapsuleCollider::height);
+    b.field("radius", &CapsuleCollider::radius)
+        .range(0, kMaxColliderSize)
+        .field("height", &CapsuleCollider::height)
+        .range(0, kMaxColliderSize);
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(Vec3 scale) const {

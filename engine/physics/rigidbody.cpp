@@ -6,12 +6,17 @@
 namespace bv {
 
 void Rigidbody::bind(Binding<Rigidbody>& b) {
+    // Masses and drags beyond these turn a body's state into NaN within a step.
     b.field("mass", &Rigidbody::mass)
+        .range(0.001, 1e6)
         .field("drag", &Rigidbody::drag)
+        .range(0, 1000)
         .field("angularDrag", &Rigidbody::angularDrag)
+        .range(0, 1000)
         .field("useGravity", &Rigidbody::useGravity)
         .field("isKinematic", &Rigidbody::isKinematic)
-        .field("velocity", &Rigidbody::velocity);
+        .field("velocity", &Rigidbody::velocity)
+        .range(-1000, 1000);
 }
 
 Rigidbody::~Rigidbody() {

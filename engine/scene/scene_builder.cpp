@@ -7,6 +7,7 @@
 
 #include "engine/core/binding.h"
 #include "engine/core/game_object.h"
+#include "engine/core/message_text.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/load_error.h"
 #include "engine/scene/prefab_cache.h"
@@ -347,6 +348,12 @@ private:
 }  // namespace
 
 void buildScene(Scene& scene, json& root, const std::string& label, PrefabCache& prefabs) {
+    // A misspelt "objects" would otherwise load an empty scene without a word.
+    for (const auto& item : root.items())
+        if (item.key() != "objects" && item.key() != "assets")
+            throw LoadError{fmt::format("{}: unknown top-level key {} (a scene file holds "
+                                        "\"objects\" and \"assets\")",
+                                        label, quotedPrefix(item.key()))};
     json objects = root.contains("objects") ? std::move(root["objects"]) : json::array();
     if (!objects.is_array()) throw LoadError{fmt::format("{}: \"objects\" must be a list", label)};
     Builder builder(scene, label, prefabs);

@@ -24,9 +24,9 @@ std::unique_ptr<Scene> readSceneText(std::string_view text, const std::string& l
         buildScene(*scene, root, label, prefabs);
         return scene;
     } catch (const SceneLoadError& e) {
-        error = oneLine(e.message);
+        error = shortMessage(e.message);
     } catch (const json::exception& e) {
-        error = oneLine(fmt::format("{}: {}", label, e.what()));
+        error = shortMessage(fmt::format("{}: {}", label, e.what()));
     }
     return nullptr;
 }
