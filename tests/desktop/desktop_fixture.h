@@ -14,27 +14,17 @@
 #include <vector>
 
 #include <stb/stb_image.h>
+#include "tests/support/game_run.h"
 
 namespace bv::desktoptest {
 
 namespace fs = std::filesystem;
 
-struct GameRun {
-    int status = -1;
-    std::string out;  // stdout and stderr together
-};
+using bv::test::GameRun;
 
 // Runs `binrovia ARGUMENTS` through the shell, with stderr joined to stdout.
 inline GameRun binrovia(const std::string& arguments, const std::string& env = "") {
-    GameRun r;
-    const std::string command = env + " " + BINROVIA_EXE + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return bv::test::runShell(env + " " + BINROVIA_EXE + " " + arguments);
 }
 
 // Where a test keeps its pictures: $BV_DESKTOP_OUTPUT (set by ctest), else a temporary folder.

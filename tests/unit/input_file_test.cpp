@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/io/input_file.h"
+#include "tests/support/game_run.h"
 
 namespace bv {
 namespace {
@@ -63,23 +64,12 @@ TEST_F(InputFiles, OnlyRegularFilesWithinTheLimitAreRead) {
     EXPECT_EQ(text.size(), kMaxSettingsFileBytes + 1);
 }
 
-struct GameRun {
-    int status = -1;
-    std::string out;
-};
+using bv::test::GameRun;
 
 // The game with `arguments`, killed after 20 s: a run that blocks fails on its status.
 GameRun runGame(const std::string& arguments) {
-    GameRun r;
-    const std::string command =
-        "timeout -s KILL 20 " + std::string(BINROVIA_EXE) + " --headless " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return bv::test::runShell("timeout -s KILL 20 " + std::string(BINROVIA_EXE) + " --headless " +
+                              arguments);
 }
 
 int linesWith(const std::string& out, const std::string& a, const std::string& b) {

@@ -12,26 +12,16 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include "tests/support/game_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GameRun {
-    int status = -1;
-    std::string out;  // stdout and stderr together
-};
+using bv::test::GameRun;
 
 GameRun runGame(const std::string& arguments) {
-    GameRun r;
-    const std::string command = std::string(BINROVIA_EXE) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return bv::test::runShell(std::string(BINROVIA_EXE) + " " + arguments);
 }
 
 class TempFolder {
