@@ -44,6 +44,29 @@ std::string routes(const TrafficPlan& plan) {
                        }, ",\n"));
 }
 
+// A car that reads as one: a low body and a cabin in its paint, glass all round the cabin.
+std::string carBody(const TrafficCar& c) {
+    struct Part {
+        const char* name;
+        const char* mesh;
+        Vec3 position;
+        bool glass;
+    };
+    static constexpr Part kParts[] = {{"body", "traffic_car", {0, -0.2f, 0}, false},
+                                      {"cabin", "traffic_cabin", {0, 0.38f, -0.25f}, false},
+                                      {"glass", "traffic_glass", {0, 0.4f, -0.25f}, true},
+                                      {"side_glass", "traffic_side_glass", {0, 0.4f, -0.25f}, true}};
+    return fmt::format("{{\"name\": \"body\", \"children\": [{}]}}",
+                       joined(std::size(kParts), [&](size_t i) {
+                           const Part& part = kParts[i];
+                           return fmt::format(
+                               "{{\"name\": \"{}\", \"position\": {}, \"components\": [{{\"class\": "
+                               "\"MeshRenderer\", \"mesh\": \"{}\", \"materials\": [\"{}\"]}}]}}",
+                               part.name, vec(part.position), part.mesh,
+                               part.glass ? std::string("truck_window") : "traffic_" + c.name);
+                       }));
+}
+
 std::string car(const TrafficPlan& plan, const TrafficCar& c) {
     const TrafficLoop& loop = plan.loops[static_cast<size_t>(c.loop)];
     const std::string self = fmt::format("{}/cars/{}", kTraffic, c.name);
@@ -60,17 +83,18 @@ std::string car(const TrafficPlan& plan, const TrafficCar& c) {
         "{{\"class\": \"Rigidbody\", \"mass\": 1000, \"drag\": 1, \"angularDrag\": 40, \"useGravity\": false}},\n"
         "        {{\"class\": \"waypoints\", \"speed\": {}, \"waypoint\": {}, \"target\": [{}],\n"
         "         \"Wheelmesh\": [{}]{}}}],\n"
-        "       \"children\": [{{\"name\": \"body\", \"components\": [{{\"class\": \"MeshRenderer\", "
-        "\"mesh\": \"traffic_car\", \"materials\": [\"traffic_{}\"]}}]}}, {}]}}",
+        "       \"children\": [{}, {}]}}",
         c.name, c.active ? "" : "\"active\": false, ", vec(c.position), number(c.yaw),
         number(kCarSpeed), c.firstMarker,
         joined(loop.markers.size(), [&](size_t i) { return quoted(markerPath(loop, i)); }),
         joined(4, [&](size_t i) { return quoted(fmt::format("{}/w{}", self, i)); }), switched,
-        c.name,
+        carBody(c),
         joined(4, [&](size_t i) {
+            // The tyre lies on its side under the wheel, so the wheel keeps its own x axis to spin about.
             return fmt::format(
-                "{{\"name\": \"w{}\", \"position\": {}, \"components\": [{{\"class\": "
-                "\"MeshRenderer\", \"mesh\": \"traffic_wheel\", \"materials\": [\"traffic_tyre\"]}}]}}",
+                "{{\"name\": \"w{}\", \"position\": {}, \"children\": [{{\"name\": \"tyre\", "
+                "\"rotation\": [0, 0, 90], \"components\": [{{\"class\": \"MeshRenderer\", "
+                "\"mesh\": \"traffic_wheel\", \"materials\": [\"traffic_tyre\"]}}]}}]}}",
                 i, vec(wheels[i]));
         }));
 }
