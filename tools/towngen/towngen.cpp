@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
     const bv::town::TownPlan plan = bv::town::makeTown(size);
     const std::string arg = argv[at];
     if (arg == "--legs" && at == 1) return printLegs(plan);
+    if (arg.starts_with("-")) {  // an option it does not know (--help too), never a file name
+        std::fprintf(stderr, "%s", usage);
+        return arg == "--help" || arg == "-h" ? 0 : 2;
+    }
     std::ofstream out(arg, std::ios::binary);
     out << (traffic ? bv::town::trafficJson(bv::town::makeTraffic()) : bv::town::townJson(plan));
     if (!out.flush()) {
