@@ -99,14 +99,31 @@ std::string car(const TrafficPlan& plan, const TrafficCar& c) {
         }));
 }
 
-std::string body(const char* mesh, const char* material, float height) {
-    return fmt::format(
-        "{{\"name\": \"body\", \"position\": [0, {}, 0], \"components\": [{{\"class\": "
-        "\"MeshRenderer\", \"mesh\": \"{}\", \"materials\": [\"{}\"]}}]}}",
-        number(height), mesh, material);
+// A person that reads as one from the street: dark trousers, a coat or vest, a head. `feet` is
+// where the feet are below the object's own origin (a character mover's origin is its middle).
+std::string person(const std::string& coat, float feet) {
+    struct Part {
+        const char* name;
+        const char* mesh;
+        float height;  // of the part's middle above the feet
+        const char* material;  // nullptr: the coat
+    };
+    static constexpr Part kParts[] = {{"legs", "person_legs", 0.42f, "traffic_trousers"},
+                                      {"torso", "person_torso", 1.14f, nullptr},
+                                      {"head", "person_head", 1.6f, "traffic_skin"}};
+    return fmt::format("{{\"name\": \"body\", \"children\": [{}]}}",
+                       joined(std::size(kParts), [&](size_t i) {
+                           const Part& part = kParts[i];
+                           return fmt::format(
+                               "{{\"name\": \"{}\", \"position\": [0, {}, 0], \"components\": "
+                               "[{{\"class\": \"MeshRenderer\", \"mesh\": \"{}\", \"materials\": "
+                               "[\"{}\"]}}]}}",
+                               part.name, number(feet + part.height), part.mesh,
+                               part.material ? part.material : coat);
+                       }));
 }
 
-std::string pedestrian(const Pedestrian& p) {
+std::string pedestrian(const Pedestrian& p, size_t index) {
     static constexpr const char* kGoals[] = {"starttarget", "target2", "target3", "target4"};
     const std::string goals = fmt::format("{}/people/{}_circuit", kTraffic, p.name);
     return fmt::format(
@@ -122,7 +139,7 @@ std::string pedestrian(const Pedestrian& p) {
         joined(p.circuit.size(), [&](size_t i) {
             return fmt::format("\"{}\": \"{}/{}\"", kGoals[i], goals, kGoals[i]);
         }),
-        body("pedestrian", "traffic_coat", 0.85f));
+        person(fmt::format("traffic_coat{}", index % 3), 0));
 }
 
 std::string walker(const PatrolWalker& w) {
@@ -139,7 +156,7 @@ std::string walker(const PatrolWalker& w) {
         }),
         w.name, vec(w.position + Vec3(0, kWalkerHeight, 0)),
         joined(w.points.size(), [&](size_t i) { return quoted(fmt::format("{}/p{}", points, i)); }),
-        number(kPatrolSpeed), number(w.pauseDuration), body("worker", "traffic_vest", -0.05f));
+        number(kPatrolSpeed), number(w.pauseDuration), person("traffic_vest", -kWalkerHeight));
 }
 
 }  // namespace
@@ -154,7 +171,7 @@ std::string trafficJson(const TrafficPlan& plan) {
            joined(plan.cars.size(), [&](size_t i) { return car(plan, plan.cars[i]); }, ",\n") +
            "]},\n";
     out += "      {\"name\": \"people\", \"children\": [\n" +
-           joined(plan.pedestrians.size(), [&](size_t i) { return pedestrian(plan.pedestrians[i]); },
+           joined(plan.pedestrians.size(), [&](size_t i) { return pedestrian(plan.pedestrians[i], i); },
                   ",\n") +
            "]},\n";
     out += "      {\"name\": \"yard\", \"children\": [\n" +
