@@ -30,6 +30,7 @@
 #include "frontends/common/console.h"
 #include "frontends/common/console_probe.h"
 #include "frontends/common/trace.h"
+#include "frontends/desktop/audio/sound_layer.h"
 #include "frontends/desktop/desktop_front_end.h"
 #include "frontends/headless/frame_loop.h"
 #include "frontends/headless/headless_front_end.h"
@@ -276,6 +277,7 @@ std::unique_ptr<DesktopFrontEnd> openWindow(const Options& o,
         desktop.fixedDelta = 1.0f / static_cast<float>(o.fps);
     desktop.paced = o.scripts.empty() && !o.screenshot;
     desktop.frameStats = o.frameStats;
+    desktop.pickupByKey = soundStatsWanted();
     std::string error;
     auto window = DesktopFrontEnd::open(desktop, error);
     if (!window)

@@ -52,7 +52,8 @@ DriveLimits truckLimits(const VehicleController& truck) {
     return l;
 }
 
-Autopilot::Autopilot(Report report) : report_(std::move(report)) {}
+Autopilot::Autopilot(Report report, std::function<bool()> pressPickup)
+    : report_(std::move(report)), pressPickup_(std::move(pressPickup)) {}
 
 void Autopilot::say(const std::string& event) const {
     if (report_) report_(event);
@@ -249,7 +250,8 @@ void Autopilot::beforeFrame(Engine& engine) {
         case Phase::Stop:
             apply(DriveCommand{0, 1, 0, false});
             if (std::abs(truckSpeed()) < kStoppedBelow && clickable(parts_.pickupButton.get())) {
-                engine.queueUi(Engine::UiEventType::Click, parts_.pickupButton.get());
+                if (!(pressPickup_ && pressPickup_()))
+                    engine.queueUi(Engine::UiEventType::Click, parts_.pickupButton.get());
                 pressedAt_ = target_;
                 say(fmt::format("{}: pickup pressed", targetName(target_)));
                 phase_ = Phase::Wait;

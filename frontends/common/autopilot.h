@@ -36,7 +36,9 @@ class VehicleController;
 class Autopilot {
   public:
     using Report = std::function<void(const std::string& event)>;
-    explicit Autopilot(Report report);
+    // `pressPickup`, when given and it returns true, has pressed the pickup button's key on a
+    // device; otherwise the autopilot clicks the button.
+    explicit Autopilot(Report report, std::function<bool()> pressPickup = {});
 
     // Call before every frame: looks at what the last frame left and sets the truck's inputs or
     // queues a click for the coming frame. Outside the gameplay scene it does nothing.
@@ -85,6 +87,7 @@ class Autopilot {
     std::string targetName(int target) const;
 
     Report report_;
+    std::function<bool()> pressPickup_;
     Parts parts_;
     std::vector<Ref<Collider>> allTriggers_;     // the scene's trigger colliders
     std::vector<Vec3> openPlaces_;               // where those running in the last frame stand

@@ -33,7 +33,10 @@ struct Visit {
 class AutoplayRun {
   public:
     AutoplayRun(Engine& engine, const AutoplayOptions& o)
-        : engine_(engine), options_(o), pilot_([this](const std::string& e) { say(e); }) {}
+        : engine_(engine),
+          options_(o),
+          pilot_([this](const std::string& e) { say(e); },
+                 [this] { return options_.frontEnd->pressPickup(); }) {}
 
     int run() {
         // The game's own debug lines would bury the timeline; they are still recorded.

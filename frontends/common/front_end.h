@@ -26,6 +26,10 @@ class FrontEnd {
     virtual float frameDelta() = 0;
     // After the frame: shows it (draws, plays its audio events, takes the toasts off the board).
     virtual void present(Engine& engine) = 0;
+    // Presses the pickup action's key on the front end's own device, as a player does, so that the
+    // press goes the whole way a player's press goes; false where the front end leaves that to
+    // the caller (who clicks the button instead).
+    virtual bool pressPickup() { return false; }
     // True once the player closed the window; never for the headless front end.
     virtual bool closed() const { return false; }
     // Writes the frame last shown as a PNG; false with `error` set when there is nothing to take

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 #include <thread>
 
 #include <epoxy/gl.h>
@@ -117,9 +118,13 @@ void DesktopFrontEnd::toggleFullscreen() {
 void DesktopFrontEnd::pollInput(Engine& engine) {
     engine.setRenderSnapshotWanted(true);
     frameStart_ = Clock::now();
+    pressPolled_.reset();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) closed_ = true;
+        if ((event.type == SDL_KEYDOWN && !event.key.repeat) || event.type == SDL_MOUSEBUTTONDOWN ||
+            event.type == SDL_FINGERDOWN || event.type == SDL_CONTROLLERBUTTONDOWN)
+            pressPolled_ = event.common.timestamp;
         if (event.type == SDL_WINDOWEVENT &&
             (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
              event.window.event == SDL_WINDOWEVENT_RESIZED))
@@ -164,8 +169,19 @@ int DesktopFrontEnd::drawLayers(Engine& engine, bool watched) {
     return drawCalls;
 }
 
+bool DesktopFrontEnd::pressPickup() {
+    if (!options_.pickupByKey) return false;
+    static std::minstd_rand random(std::random_device{}());
+    const auto period = std::chrono::duration_cast<std::chrono::microseconds>(displayPeriod(window_));
+    std::uniform_int_distribution<long long> within(0, period.count());
+    queuedPress_.press(SDLK_SPACE, std::chrono::microseconds(within(random)));
+    return true;
+}
+
 void DesktopFrontEnd::present(Engine& engine) {
     lastEngine_ = &engine;
+    // Before anything is drawn: the sound hears the frame's events at once.
+    for (auto& layer : layers_) layer->afterFrame(engine);
     const int drawCalls =
         drawLayers(engine, options_.paced || options_.frameStats || screenshotWanted_);
     if (screenshotWanted_) {

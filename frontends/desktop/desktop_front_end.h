@@ -13,6 +13,7 @@
 
 #include "frontends/common/front_end.h"
 #include "frontends/desktop/frame_stats.h"
+#include "frontends/desktop/input/queued_key_press.h"
 
 struct SDL_Window;
 
@@ -29,6 +30,10 @@ struct DesktopOptions {
     // between screenshots are not watched (DrawTarget::watched) unless frame statistics are.
     bool paced = true;
     bool frameStats = false;
+    // The autopilot presses the pickup button with the Space key, put into SDL's event queue at a
+    // random moment within the coming display period (BINROVIA_SOUND_STATS: the sound
+    // benchmark times a press the whole way, as a person's goes).
+    bool pickupByKey = false;
     // When the process started, for the time to the first drawn frame (--frame-stats).
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 };
@@ -46,6 +51,7 @@ class DesktopFrontEnd final : public FrontEnd {
     float frameDelta() override;
     void present(Engine& engine) override;
     bool closed() const override { return closed_; }
+    bool pressPickup() override;
     // Draws the last frame again and writes it as a PNG.
     bool saveScreenshot(const std::filesystem::path& file, std::string& error) override;
 
@@ -58,6 +64,9 @@ class DesktopFrontEnd final : public FrontEnd {
     int windowWidth() const;
     int windowHeight() const;
     bool vsync() const { return vsync_; }
+    // The SDL time stamp (ms) of the newest key, button or touch press that this frame's input
+    // brought, or none.
+    std::optional<unsigned> pressPolled() const { return pressPolled_; }
     void toggleFullscreen();
     const FrameStats& stats() const { return stats_; }
     const DesktopOptions& options() const { return options_; }
@@ -82,7 +91,9 @@ class DesktopFrontEnd final : public FrontEnd {
     int drawableHeight_ = 0;
     bool closed_ = false;
     bool vsync_ = false;
-    bool screenshotWanted_ = false;  // F12 went down: saved after the next frame is drawn
+    bool screenshotWanted_ = false;
+    std::optional<unsigned> pressPolled_;
+    QueuedKeyPress queuedPress_;  // F12 went down: saved after the next frame is drawn
     Engine* lastEngine_ = nullptr;
     Clock::time_point lastFrame_{};
     Clock::time_point frameStart_{};

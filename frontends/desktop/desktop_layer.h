@@ -2,7 +2,7 @@
 // A desktop layer: one part of what the window shows and reads (the 3D scene, the UI, the
 // overlays). The front end keeps its layers in order: it offers each window event to them from
 // the top down (overlays first) until one takes it, calls beforeFrame on each before the engine's
-// frame, and draws them from the bottom up after it.
+// frame, and afterFrame on each and then draws them from the bottom up after it.
 //
 // A part plugs in from its own file, without touching the front end:
 //
@@ -45,6 +45,9 @@ class DesktopLayer {
     virtual bool handleEvent(const SDL_Event&, Engine&) { return false; }
     // After the events, before the engine's frame: hand the engine this layer's input.
     virtual void beforeFrame(Engine&) {}
+    // After the engine's frame, before any layer draws: take the frame's outputs that are not
+    // drawn (its sounds).
+    virtual void afterFrame(Engine&) {}
     // After the engine's frame, with the GL context current: draw from the engine's outputs.
     virtual void draw(Engine&, const DrawTarget&) {}
 };

@@ -34,6 +34,12 @@ std::vector<float> mixFor(Mixer& mixer, double seconds) {
     return left;
 }
 
+// The voices the mixer holds once it has read what was handed to it.
+int voicesNow(Mixer& mixer) {
+    mixer.mix(nullptr, 0);
+    return mixer.voices();
+}
+
 float peak(const std::vector<float>& s) {
     float p = 0;
     for (float x : s) p = std::max(p, std::abs(x));
@@ -97,7 +103,7 @@ TEST(Mixer, AFrozenGameHoldsItsSoundsButNotThoseBegunWhileFrozen) {
     mixer.apply(event(AudioEvent::Type::PlayOnce, 2, "click", false));
     EXPECT_GT(peak(mixFor(mixer, 0.03)), 0.1f) << "a dialog's click plays through the freeze";
     mixFor(mixer, 0.1);
-    EXPECT_EQ(mixer.voices(), 1) << "the click played out; the held sound waits";
+    EXPECT_EQ(voicesNow(mixer), 1) << "the click played out; the held sound waits";
 
     mixer.setGamePaused(false);
     EXPECT_GT(peak(mixFor(mixer, 0.1)), 0.05f) << "going on where it was";
@@ -107,18 +113,18 @@ TEST(Mixer, SourcesReplaceTheirOwnClipLayerOneShotsAndStopOrPauseBoth) {
     Mixer mixer(kRate);
     mixer.apply(event(AudioEvent::Type::Play, 7, "waste"));
     mixer.apply(event(AudioEvent::Type::Play, 7, "waste"));
-    EXPECT_EQ(mixer.voices(), 1) << "a second Play replaces the first";
+    EXPECT_EQ(voicesNow(mixer), 1) << "a second Play replaces the first";
     mixer.apply(event(AudioEvent::Type::PlayOnce, 7, "click"));
     mixer.apply(event(AudioEvent::Type::PlayOnce, 8, "click"));
-    EXPECT_EQ(mixer.voices(), 3);
+    EXPECT_EQ(voicesNow(mixer), 3);
 
     mixer.apply(event(AudioEvent::Type::Pause, 7));
     mixFor(mixer, 0.2);
-    EXPECT_EQ(mixer.voices(), 2) << "source 8's click played out; source 7 holds";
+    EXPECT_EQ(voicesNow(mixer), 2) << "source 8's click played out; source 7 holds";
     mixer.apply(event(AudioEvent::Type::UnPause, 7));
     EXPECT_GT(peak(mixFor(mixer, 0.05)), 0.01f);
     mixer.apply(event(AudioEvent::Type::Stop, 7));
-    EXPECT_EQ(mixer.voices(), 0);
+    EXPECT_EQ(voicesNow(mixer), 0);
     EXPECT_EQ(peak(mixFor(mixer, 0.02)), 0.0f);
 }
 
@@ -177,11 +183,11 @@ TEST_F(GameSoundsTest, APickupPressSoundsAtOnceAndLoadsTheTruck) {
     run(0.05);
     ASSERT_TRUE(engine.scene()->find("/gameplay/ui/driving/pickup")->activeInHierarchy());
     EXPECT_FALSE(sounds.update(engine, mixer));
-    const int before = mixer.voices();
+    const int before = voicesNow(mixer);
     engine.queueUi(Engine::UiEventType::Click, engine.scene()->find("/gameplay/ui/driving/pickup"));
     run(0.01);  // the point takes the request in the same frame
     EXPECT_TRUE(sounds.update(engine, mixer));
-    EXPECT_EQ(mixer.voices(), before + 1);
+    EXPECT_EQ(voicesNow(mixer), before + 1);
     EXPECT_EQ(sounds.load(), 1);
     EXPECT_FALSE(sounds.update(engine, mixer)) << "one cue per press";
     EXPECT_GT(engineNotePitch(20, 1), engineNotePitch(20, 0)) << "the load raises it too";
@@ -196,26 +202,26 @@ TEST_F(GameSoundsTest, APressSeenAtItsClickSoundsOnce) {
     run(0.05);
     sounds.update(engine, mixer);
     GameObject& pickup = *engine.scene()->find("/gameplay/ui/driving/pickup");
-    const int before = mixer.voices();
+    const int before = voicesNow(mixer);
     EXPECT_TRUE(sounds.clicked(pickup, mixer));
-    EXPECT_EQ(mixer.voices(), before + 1);
+    EXPECT_EQ(voicesNow(mixer), before + 1);
     engine.queueUi(Engine::UiEventType::Click, &pickup);
     run(0.01);
     EXPECT_FALSE(sounds.update(engine, mixer));
-    EXPECT_EQ(mixer.voices(), before + 1) << "not a second time";
+    EXPECT_EQ(voicesNow(mixer), before + 1) << "not a second time";
     EXPECT_FALSE(sounds.clicked(*engine.scene()->find("/gameplay/manager"), mixer));
-    EXPECT_EQ(mixer.voices(), before + 2) << "a click";
+    EXPECT_EQ(voicesNow(mixer), before + 2) << "a click";
 }
 
 TEST_F(GameSoundsTest, TheWinDialogPlaysItsJingleThroughTheFreeze) {
     GameObject* dialog = engine.scene()->findByName("completedialogs");
     ASSERT_TRUE(dialog);
-    const int before = mixer.voices();
+    const int before = voicesNow(mixer);
     dialog->setActive(true);
     engine.setTimeScale(0);
     sounds.update(engine, mixer);
     mixer.setGamePaused(true);
-    EXPECT_EQ(mixer.voices(), before + 1);
+    EXPECT_EQ(voicesNow(mixer), before + 1);
     EXPECT_GT(peak(mixFor(mixer, 0.3)), 0.1f);
 }
 

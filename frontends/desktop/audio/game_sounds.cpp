@@ -51,16 +51,16 @@ void GameSounds::sceneChanged(Scene& scene) {
     load_ = 0;
 }
 
-void GameSounds::pressCue(Mixer& mixer) {
+void GameSounds::pressCue(Mixer& mixer, bool watched) {
     // At the dump point the same press starts the dump.
     const bool atDump = manager_ && shows(manager_->lastpoint);
-    mixer.playCue(atDump ? "dump" : "pickup", 0.8f, true);
+    lastCue_ = mixer.playCue(atDump ? "dump" : "pickup", 0.8f, true, watched);
     load_ = atDump ? 0 : load_ + 1;
 }
 
-bool GameSounds::clicked(GameObject& button, Mixer& mixer) {
+bool GameSounds::clicked(GameObject& button, Mixer& mixer, bool watched) {
     if (&button == pickupButton_.get()) {
-        pressCue(mixer);
+        pressCue(mixer, watched);
         pressCued_ = true;
         return true;
     }
@@ -87,7 +87,7 @@ bool GameSounds::update(Engine& engine, Mixer& mixer) {
     const bool pickupNow = shows(pickupButton_), controlsNow = shows(drivingControls_);
     const bool pressed = pickupShown_ && !pickupNow && controlsShown_ && !controlsNow;
     const bool cue = pressed && !pressCued_;
-    if (cue) pressCue(mixer);
+    if (cue) pressCue(mixer, false);
     pressCued_ = false;
     pickupShown_ = pickupNow;
     controlsShown_ = controlsNow;

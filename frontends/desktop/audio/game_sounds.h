@@ -4,6 +4,8 @@
 // pickup and dump machinery when the pickup button is pressed, the countdown's last ten seconds,
 // and the win and fail jingles when their dialogs open. It watches the running scene once per
 // frame and hands the mixer what changed; it changes nothing in the game.
+#include <cstdint>
+
 #include "engine/core/ref.h"
 
 namespace bv {
@@ -21,8 +23,11 @@ class GameSounds {
     // was not seen, as the autopilot's or a script's).
     bool update(Engine& engine, Mixer& mixer);
     // A button is about to be clicked (before its operations run): the pickup button's press
-    // sounds its machinery at once, any other button clicks. True for the pickup button.
-    bool clicked(GameObject& button, Mixer& mixer);
+    // sounds its machinery at once (a `watched` voice of the mixer), any other button clicks.
+    // True for the pickup button.
+    bool clicked(GameObject& button, Mixer& mixer, bool watched = false);
+    // The mixer's number of the last pickup or dump cue.
+    std::uint64_t lastCue() const { return lastCue_; }
     // Bins picked up since the last dump (the note's load).
     int load() const { return load_; }
 
@@ -32,7 +37,7 @@ class GameSounds {
 
   private:
     void sceneChanged(Scene& scene);
-    void pressCue(Mixer& mixer);
+    void pressCue(Mixer& mixer, bool watched);
 
     // The scene watched; a new scene may take the old one's address, so its first root's
     // handle, empty once that scene is gone, tells them apart.
@@ -48,6 +53,7 @@ class GameSounds {
     bool pressCued_ = false;  // this frame's press already sounded from its click
     int lastSecond_ = 0;
     int load_ = 0;
+    std::uint64_t lastCue_ = 0;
 };
 
 }  // namespace bv

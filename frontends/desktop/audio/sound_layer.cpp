@@ -11,16 +11,18 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui.h"
+#include "frontends/desktop/desktop_front_end.h"
 
 namespace bv {
 namespace {
 
 constexpr int kRate = 48000;
-// 512 frames: a buffer lasts 10.7 ms, well inside the 25 ms a press may take to be heard.
-constexpr int kBufferFrames = 512;
+// 256 frames: a buffer lasts 5.3 ms, so a cue waits at most that long for the callback that
+// mixes it; the callback is cheap enough to keep up at that rate.
+constexpr int kBufferFrames = 256;
 
-const DesktopLayerRegistration kSound{LayerOrder::Scene - 10, "sound", [](DesktopFrontEnd&) {
-                                          return std::make_unique<SoundLayer>();
+const DesktopLayerRegistration kSound{LayerOrder::Scene - 10, "sound", [](DesktopFrontEnd& fe) {
+                                          return std::make_unique<SoundLayer>(fe);
                                       }};
 
 double msBetween(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
@@ -33,11 +35,19 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+double worst(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
 }  // namespace
 
-SoundLayer::SoundLayer() {
+bool soundStatsWanted() {
     const char* stats = std::getenv("BINROVIA_SOUND_STATS");
-    stats_ = stats && *stats && *stats != '0';
+    return stats && *stats && *stats != '0';
+}
+
+SoundLayer::SoundLayer(const DesktopFrontEnd& frontEnd)
+    : frontEnd_(frontEnd), stats_(soundStatsWanted()) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::error(
             fmt::format("sound: no audio device ({}); the game runs silent", SDL_GetError()));
@@ -59,13 +69,15 @@ SoundLayer::SoundLayer() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
+    bufferFrames_ = have.samples;
     bufferMs_ = 1000.0 * have.samples / have.freq;
     mixer_ = std::make_unique<Mixer>(kRate);
+    underruns_ = std::make_unique<UnderrunWatch>(
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+            static_cast<double>(have.samples) / have.freq)));
     // A press sounds from its click, before the work it does (the pickup press syncs the
     // progress store to disk).
-    ui::setClickObserver([this](GameObject& button) {
-        if (sounds_.clicked(button, *mixer_) && stats_) presses_.push_back({polled_, Clock::now()});
-    });
+    ui::setClickObserver([this](GameObject& button) { clicked(button); });
     SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -80,36 +92,42 @@ SoundLayer::~SoundLayer() {
 
 void SoundLayer::callback(void* self, unsigned char* stream, int bytes) {
     auto* layer = static_cast<SoundLayer*>(self);
-    const auto now = Clock::now();
-    if (layer->lastCallback_ != Clock::time_point{})
-        layer->longestGapMs_ = std::max(layer->longestGapMs_, msBetween(layer->lastCallback_, now));
-    layer->lastCallback_ = now;
+    const auto began = Clock::now();
     layer->mixer_->mix(reinterpret_cast<float*>(stream),
                        bytes / static_cast<int>(2 * sizeof(float)));
+    layer->underruns_->callback(began, Clock::now());
 }
 
-void SoundLayer::beforeFrame(Engine&) {
-    polled_ = Clock::now();
+void SoundLayer::clicked(GameObject& button) {
+    const bool pickup = sounds_.clicked(button, *mixer_, stats_);
+    const std::optional<unsigned> polled = frontEnd_.pressPolled();
+    // Only a press that came as an input event this frame has a time stamp to count from (the
+    // autopilot's and a script's clicks have none).
+    if (!pickup || !stats_ || !polled) return;
+    const auto now = Clock::now();
+    const auto age = std::chrono::milliseconds(static_cast<Uint32>(SDL_GetTicks() - *polled));
+    waiting_.push_back({sounds_.lastCue(), now - age, now});
 }
 
-void SoundLayer::draw(Engine& engine, const DrawTarget&) {
+void SoundLayer::timePresses() {
+    for (const Mixer::FirstMix& m : mixer_->firstMixes())
+        for (auto it = waiting_.begin(); it != waiting_.end(); ++it)
+            if (it->voice == m.voice) {
+                toMixer_.push_back(msBetween(it->pressed, it->clicked));
+                toBuffer_.push_back(msBetween(it->pressed, m.at));
+                waiting_.erase(it);
+                break;
+            }
+}
+
+void SoundLayer::afterFrame(Engine& engine) {
     std::vector<AudioEvent> events = engine.audio().drain();
     if (!mixer_) return;
-    // A press of an earlier frame whose cue has been mixed since (before this frame's voices
-    // come in and take the mark).
-    for (Press& p : presses_) {
-        if (!p.waiting) continue;
-        const auto mixed = mixer_->lastVoiceFirstMixed();
-        if (mixed == Clock::time_point{}) continue;
-        p.waiting = false;
-        toMixer_.push_back(msBetween(p.polled, p.added));
-        toBuffer_.push_back(msBetween(p.polled, mixed));
-    }
     mixer_->setMasterVolume(engine.volume());
     mixer_->setGamePaused(engine.timeScale() == 0);
     for (const AudioEvent& e : events) mixer_->apply(e);
-    if (sounds_.update(engine, *mixer_) && stats_)
-        presses_.push_back({polled_, mixer_->lastVoiceAdded()});
+    sounds_.update(engine, *mixer_);
+    if (stats_) timePresses();
 }
 
 void SoundLayer::printStats() const {
@@ -117,15 +135,14 @@ void SoundLayer::printStats() const {
         std::printf("sound stats: silent (no audio device)\n");
         return;
     }
-    auto worst = [](const std::vector<double>& v) {
-        return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-    };
     std::printf(
-        "sound stats: %zu presses, press to mixer median %.2f ms max %.2f ms, press to first "
-        "mixed buffer median %.2f ms max %.2f ms, buffer %.2f ms, longest gap between buffers "
-        "%.2f ms\n",
+        "sound stats: %zu presses, press to mixer median %.1f ms max %.1f ms, press to first "
+        "mixing callback median %.1f ms max %.1f ms, buffer %d frames (%.2f ms), %d callbacks, "
+        "%d underruns, longest gap between callbacks %.2f ms, longest mix %.3f ms, %d commands "
+        "dropped\n",
         toMixer_.size(), median(toMixer_), worst(toMixer_), median(toBuffer_), worst(toBuffer_),
-        bufferMs_, longestGapMs_);
+        bufferFrames_, bufferMs_, underruns_->callbacks(), underruns_->underruns(),
+        underruns_->longestGapMs(), underruns_->longestMixMs(), mixer_->dropped());
 }
 
 }  // namespace bv
