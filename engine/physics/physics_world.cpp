@@ -29,6 +29,28 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
 
 }  // namespace
 
+void refreshBounds(btCollisionWorld& world, btCollisionObject& o) {
+    const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (!proxy) return;
+    // The bounds as btCollisionWorld::updateSingleAabb makes them: the shape's, widened by the
+    // contact threshold, and for a moving body over its interpolated pose too. Were they ever
+    // made differently, the two would just never match and every call would update.
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    lo -= margin;
+    hi += margin;
+    if (world.getDispatchInfo().m_useContinuous && o.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+        !o.isStaticOrKinematicObject()) {
+        btVector3 lo2, hi2;
+        o.getCollisionShape()->getAabb(o.getInterpolationWorldTransform(), lo2, hi2);
+        lo.setMin(lo2 - margin);
+        hi.setMax(hi2 + margin);
+    }
+    if (lo == proxy->m_aabbMin && hi == proxy->m_aabbMax) return;
+    world.updateSingleAabb(&o);
+}
+
 WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
     world.setGravity(btVector3(0, -9.81f, 0));
     // Only moving objects' bounds are refreshed each step; statics are placed by hand.

@@ -48,7 +48,7 @@ void TriggerContacts::detect(btDiscreteDynamicsWorld& world, btCollisionDispatch
                              const std::vector<Entry*>* const* moving, int movingLists) {
     // Bounds and pairs as they are after the step.
     for (int l = 0; l < movingLists; ++l)
-        for (Entry* e : *moving[l]) world.updateSingleAabb(e->bt.get());
+        for (Entry* e : *moving[l]) refreshBounds(world, *e->bt);
     world.getBroadphase()->calculateOverlappingPairs(&dispatcher);
 
     now_.clear();

@@ -334,6 +334,31 @@ TEST_F(PhysicsTest, ABodyFallsOntoAStaticBoxAndRestsOnIt) {
     EXPECT_NEAR(hit->point.y, 0, 1e-3f);
 }
 
+// A body that came to rest joins the statics in Bullet's tree of things that do not move and
+// stays there; handing it the same bounds every step would pull it out and back each step, and
+// each return makes Bullet re-tidy that whole tree, which grows deep and slows every ray.
+TEST_F(PhysicsTest, ABodyAtRestSettlesAmongTheStaticsAndTheirTreeStaysAsBuilt) {
+    for (int x = 0; x < 20; ++x)
+        for (int z = 0; z < 20; ++z) box(object("house", {x * 10.0f, 5, z * 10.0f}), {6, 10, 6});
+    GameObject* ground = object("ground", {95, -0.5f, 95});
+    box(ground, {300, 1, 300});
+    GameObject* crate = object("crate", {5, 2, 5});
+    box(crate, {1, 1, 1});
+    body(crate, true)->mass = 20;
+    load();
+    steps(200);  // landed, and asleep for more than Bullet's two seconds
+    auto& broadphase = static_cast<btDbvtBroadphase&>(*world().bullet().getBroadphase());
+    auto* crateBody = world().bullet().getCollisionObjectArray()[0];
+    ASSERT_FALSE(crateBody->isActive());
+    const int depth = btDbvt::maxdepth(broadphase.m_sets[1].m_root);
+    steps(200);
+    EXPECT_EQ(static_cast<btDbvtProxy*>(crateBody->getBroadphaseHandle())->stage, btDbvtBroadphase::STAGECOUNT);
+    EXPECT_EQ(broadphase.m_sets[1].m_leaves, 402);
+    EXPECT_EQ(btDbvt::maxdepth(broadphase.m_sets[1].m_root), depth);
+    EXPECT_LE(depth, 20);
+    EXPECT_NEAR(crate->position().y, 0.5f, 0.02f);
+}
+
 TEST_F(PhysicsTest, CollidersBelowABodyMoveWithIt) {
     GameObject* ground = object("ground", {0, -0.5f, 0});
     box(ground, {20, 1, 20});
