@@ -96,7 +96,6 @@ private:
     std::vector<Component*> animations_;
     std::vector<GameObject*> destroyQueue_;
     std::uint64_t serial_ = 0;
-    bool dirty_ = false;
 };
 
 }  // namespace bv

@@ -29,8 +29,6 @@ float turnAt(Vec3 a, Vec3 b, Vec3 c) {
     return std::acos(std::clamp(glm::dot(direction(a, b), direction(b, c)), -1.0f, 1.0f));
 }
 
-constexpr float kArcStep = 2;  // metres between the points of a rounded corner
-
 // The most points one side or arc of the path is cut into: a side far longer than any street
 // (a node placed absurdly far away) is sampled sparsely instead of in billions of steps.
 constexpr int kMaxStepsPerPiece = 1000;
