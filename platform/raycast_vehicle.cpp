@@ -1,8 +1,11 @@
 #include "platform/raycast_vehicle.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/body_reset.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -38,7 +41,8 @@ btRaycastVehicle::btVehicleTuning tuningOf(const VehicleController& c) {
 }  // namespace
 
 RaycastVehicle::RaycastVehicle(PhysicsWorld& world, VehicleController& owner, Rigidbody& chassis)
-    : raycaster_(world, chassis.gameObject()),
+    : world_(world),
+      raycaster_(world, chassis.gameObject()),
       chassis_(chassis.body()),
       vehicle_(tuningOf(owner), chassis_, &raycaster_),
       owner_(&owner),
@@ -94,9 +98,37 @@ bool RaycastVehicle::onGround() const {
     return false;
 }
 
+std::string RaycastVehicle::lostReason() const {
+    if (!valid()) return {};
+    if (const char* part = physics::nonFinitePart(*chassis_)) return fmt::format("its {} turned non-finite", part);
+    const Vec3 at = toVec3(chassis_->getWorldTransform().getOrigin());
+    if (world_.outsideWorld(at)) return fmt::format("left the world at ({:.1f}, {:.1f}, {:.1f})", at.x, at.y, at.z);
+    return {};
+}
+
+void RaycastVehicle::resetTo(const Pose& pose) {
+    if (!valid()) return;
+    physics::putAtRest(world_.bullet(), *chassis_, toBt(pose.position, pose.rotation));
+    for (int i = 0; i < vehicle_.getNumWheels(); ++i) {
+        btWheelInfo& w = vehicle_.getWheelInfo(i);
+        w.m_steering = w.m_rotation = w.m_deltaRotation = 0;
+        w.m_engineForce = w.m_brake = 0;
+        w.m_wheelsSuspensionForce = 0;
+        w.m_skidInfo = 1;
+        w.m_raycastInfo.m_isInContact = false;
+        w.m_raycastInfo.m_groundObject = nullptr;
+    }
+    vehicle_.resetSuspension();
+    for (int i = 0; i < vehicle_.getNumWheels(); ++i) vehicle_.updateWheelTransform(i, false);
+}
+
 void RaycastVehicle::updateAction(btCollisionWorld*, btScalar dt) {
     if (!valid()) return;
+    // Before the wheels cast their rays from the chassis, and again after their impulses, so
+    // that Bullet's next step never meets a NaN or a truck falling for ever.
+    owner_->keepInWorld(*this);
     vehicle_.updateVehicle(dt);
+    owner_->keepInWorld(*this);
     owner_->afterStep(*this);
 }
 

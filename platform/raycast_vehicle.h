@@ -5,6 +5,8 @@
 // gone or remade (the controller then builds a new one).
 #include <btBulletDynamicsCommon.h>
 
+#include <string>
+
 #include "engine/core/ref.h"
 #include "engine/math/maths.h"
 #include "engine/physics/shape_collider.h"
@@ -38,6 +40,12 @@ public:
     int wheelCount() const { return vehicle_.getNumWheels(); }
     Pose wheelPose(int i) const;
     bool onGround() const;
+    // Why the chassis cannot go on: "its velocity turned non-finite" (position, rotation, spin)
+    // or "left the world at (x, y, z)"; empty while it can.
+    std::string lostReason() const;
+    // Puts the chassis at `pose` at rest, its wheels at their rest length, unturned and out of
+    // contact, as if the truck had just been built there.
+    void resetTo(const Pose& pose);
 
     void updateAction(btCollisionWorld* world, btScalar dt) override;
     void debugDraw(btIDebugDraw*) override {}
@@ -45,6 +53,7 @@ public:
 private:
     bool valid() const;
 
+    PhysicsWorld& world_;
     WheelRaycaster raycaster_;
     btRigidBody* chassis_;
     btRaycastVehicle vehicle_;

@@ -1,12 +1,14 @@
 #include "platform/vehicle_controller.h"
 
 #include <btBulletDynamicsCommon.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/rigidbody.h"
 #include "platform/raycast_vehicle.h"
@@ -85,7 +87,13 @@ VehicleController* VehicleController::current() { return current_.get(); }
 // The world drops the vehicle on its own once this controller has stopped running.
 VehicleController::~VehicleController() = default;
 
-void VehicleController::onEnable() { current_ = this; }
+void VehicleController::onEnable() {
+    current_ = this;
+    if (!startKnown_) {
+        start_ = Pose{gameObject()->position(), gameObject()->rotation()};
+        startKnown_ = true;
+    }
+}
 
 void VehicleController::onDisable() {
     if (current_.get() == this) current_ = nullptr;
@@ -218,6 +226,16 @@ void VehicleController::fixedUpdate() {
         const float resist = rollingResistance * mass * 9.81f * std::min(s / 0.5f, 1.0f) + airDrag * s * s;
         body.applyCentralForce(-velocity / s * resist);
     }
+}
+
+void VehicleController::keepInWorld(RaycastVehicle& v) {
+    const std::string lost = v.lostReason();
+    if (lost.empty()) return;
+    v.resetTo(start_);
+    speed = 0;
+    steer = 0;
+    gear = 1;
+    Log::debug(fmt::format("Truck: {}; put back at its start", lost));
 }
 
 void VehicleController::afterStep(const RaycastVehicle& v) {

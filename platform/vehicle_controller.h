@@ -18,6 +18,7 @@
 #include "engine/core/ref.h"
 #include "engine/math/maths.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/shape_collider.h"
 
 namespace bv {
 
@@ -86,6 +87,9 @@ public:
 
     // Called by the vehicle inside each physics step, after integration.
     void afterStep(const RaycastVehicle& vehicle);
+    // Called by the vehicle inside each physics step: a truck whose state turned non-finite or
+    // that left the world is put back where the scene placed it, at rest, and said so.
+    void keepInWorld(RaycastVehicle& vehicle);
 
 private:
     struct Drive {
@@ -99,6 +103,8 @@ private:
     void dropVehicle();
 
     static Ref<VehicleController> current_;
+    Pose start_;               // where the scene placed the truck
+    bool startKnown_ = false;
     PhysicsWorld* world_ = nullptr;
     PhysicsWorld::ActionId action_ = 0;
     RaycastVehicle* vehicle_ = nullptr;  // owned by world_ while it holds action_

@@ -1,9 +1,13 @@
 #include "engine/physics/physics_world.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/body_reset.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collision_groups.h"
 #include "engine/physics/rigidbody.h"
@@ -78,7 +82,15 @@ void WorldImpl::followStatics() {
         e->bt->setWorldTransform(t);
         e->bt->setInterpolationWorldTransform(t);
         world.updateSingleAabb(e->bt.get());
+        if (e->role == Role::Static) widenExtent(*e->bt);
     }
+}
+
+void WorldImpl::widenExtent(const btCollisionObject& o) {
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    extentMin.setMin(lo);
+    extentMax.setMax(hi);
 }
 
 void WorldImpl::settleStatics() {
@@ -141,7 +153,15 @@ void WorldImpl::writeBack() {
     for (Entry* e : bodies) {
         Rigidbody& rb = *e->rigidbody;
         auto* b = static_cast<btRigidBody*>(e->bt.get());
-        if (rb.isKinematic || !b->isActive()) continue;
+        if (rb.isKinematic) continue;
+        // Caught before the next step's bounds and contacts take the NaN in.
+        if (const char* part = nonFinitePart(*b)) {
+            putAtRest(world, *b, toBt(e->seenPosition, e->seenRotation));
+            const Vec3 p = e->seenPosition;
+            Log::debug(fmt::format("Physics: the {} of {} turned non-finite; put back at ({:.1f}, {:.1f}, {:.1f}) at rest",
+                                   part, e->object->path(), p.x, p.y, p.z));
+        }
+        if (!b->isActive()) continue;
         const btTransform& t = b->getWorldTransform();
         e->object->setPosition(toVec3(t.getOrigin()));
         e->object->setRotation(toQuat(t.getRotation()));
@@ -199,6 +219,16 @@ void PhysicsWorld::endOfFrame() {
     std::erase_if(impl_->pending, [](const auto& p) { return !p.first.get(); });
     impl_->pendingSet.clear();
     for (auto& [ref, whole] : impl_->pending) impl_->pendingSet.insert(ref.get());
+}
+
+bool PhysicsWorld::outsideWorld(Vec3 p) const {
+    if (!physics::finite(p)) return true;
+    const btVector3& lo = impl_->extentMin;
+    const btVector3& hi = impl_->extentMax;
+    if (lo.x() > hi.x()) return false;  // no solid statics yet
+    constexpr float kBelow = 100, kSideways = 100, kAbove = 1000;  // metres
+    return p.y < lo.y() - kBelow || p.y > hi.y() + kAbove || p.x < lo.x() - kSideways ||
+           p.x > hi.x() + kSideways || p.z < lo.z() - kSideways || p.z > hi.z() + kSideways;
 }
 
 Vec3 PhysicsWorld::gravity() const { return physics::toVec3(impl_->world.getGravity()); }

@@ -9,7 +9,8 @@
 //   2. moves static colliders whose object a component moved, kinematic bodies to their objects,
 //      bodies a component teleported, and applies velocities that components set;
 //   3. advances Bullet by one step;
-//   4. writes each dynamic body's pose and velocity back to its object;
+//   4. writes each dynamic body's pose and velocity back to its object; one whose state turned
+//      non-finite is first put back at rest where it was last written, and said so;
 //   5. finds the trigger contacts touching now (contact distance ≤ 0) and reports those that
 //      ended, then those that began, each pair once, in join order, to the components on both
 //      colliders' objects (and on a body's object when the collider sits below it).
@@ -65,6 +66,11 @@ public:
     // Builds colliders and bodies that became active since the last step. Steps and queries do
     // it themselves; call it before reading Bullet objects directly.
     void sync();
+
+    // Whether `p` has left the world: it is not finite, or lies more than 100 m below the
+    // lowest solid static collider, more than 100 m beyond their extent sideways or 1 km above
+    // it. A world without solid statics has no extent: there only a non-finite point is out.
+    bool outsideWorld(Vec3 p) const;
 
     Vec3 gravity() const;
     void setGravity(Vec3 g);

@@ -162,6 +162,7 @@ void WorldImpl::placeStatic(ShapeCollider& c, Role role) {
         }
     }
     insert(e, groupOf(role));
+    if (role == Role::Static) widenExtent(*e.bt);
     if (role == Role::Static || role == Role::StaticTrigger) watch.add(object, e);
     c.entry_ = &e;
     c.world_ = &owner;
@@ -218,7 +219,7 @@ void WorldImpl::rebuildBody(Rigidbody& rb) {
         body->bt = std::make_unique<btRigidBody>(info);
         body->bt->setUserPointer(body);
         auto* b = static_cast<btRigidBody*>(body->bt.get());
-        // Unity-like rest: a body slower than 5 cm/s for 2 s sleeps, not one below 0.8 m/s.
+        // A game-like rest: a body slower than 5 cm/s for 2 s sleeps, not one below 0.8 m/s.
         b->setSleepingThresholds(0.05f, 0.05f);
         b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body->seenPosition = object.position();

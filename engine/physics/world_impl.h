@@ -103,6 +103,8 @@ struct WorldImpl {
     void prepareCharacters();
     void writeBack();
     void settleStatics();
+    // Widens the world's extent to take in a solid static collider.
+    void widenExtent(const btCollisionObject& o);
 
     // --- queries (physics_queries.cpp) ---
     std::optional<PhysicsWorld::RayHit> raycast(Vec3 from, Vec3 to, const GameObject* ignore,
@@ -138,6 +140,10 @@ struct WorldImpl {
     std::uint64_t nextColliderId = 1;
     int staticCount = 0;    // objects in the broadphase alone (collision_groups.h)
     int joinedStatics = 0;  // of those, joined since the last step
+    // The box round every solid static collider placed so far (the ground, the town). It only
+    // grows: a static that moves or leaves never shrinks it.
+    btVector3 extentMin{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
+    btVector3 extentMax{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
 
     struct Action {
         Ref<Component> owner;

@@ -146,6 +146,8 @@ void WorldImpl::removeAll() {
     contacts.clear();
     pending.clear();
     pendingSet.clear();
+    extentMin = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    extentMax = -extentMin;
 }
 
 void WorldImpl::pruneActions() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <btBulletDynamicsCommon.h>
+#include <fmt/format.h>
 
 #include <cmath>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "engine/physics/terrain.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_file.h"
+#include "tests/unit/in_step.h"
 
 namespace bv::test {
 namespace {
@@ -446,6 +448,33 @@ TEST_F(PhysicsTest, ValuesThatAreNotUsableAreSetUpFaultsAndNeverReachBullet) {
     EXPECT_NEAR(crate->position().y, 0.5f, 0.02f);
     EXPECT_EQ(walker->position(), (Vec3{-5, 1, -5}));
     EXPECT_EQ(world().objectCount(), 3);  // ground, crate, walker
+}
+
+TEST_F(PhysicsTest, ABodyWhoseStateTurnsNonFiniteIsPutBackAtRestBeforeTheNextStep) {
+    GameObject* ground = object("ground", {0, -0.5f, 0});
+    box(ground, {20, 1, 20});
+    GameObject* crate = object("crate", {0, 5, 0});
+    box(crate, {1, 1, 1});
+    Rigidbody* rb = body(crate, true);
+    load();
+    steps(10);
+    auto action = std::make_unique<InStep>();
+    InStep* inStep = action.get();
+    world().addAction(*rb, std::move(action));
+    btRigidBody& b = *rb->body();
+    inStep->once = [&] { b.setLinearVelocity({NAN, 0, 0}); };
+    const Vec3 before = crate->position();
+    Log::clear();
+    steps(1);
+    EXPECT_TRUE(Log::printed(fmt::format("Physics: the velocity of /crate turned non-finite; put back at "
+                                         "({:.1f}, {:.1f}, {:.1f}) at rest", before.x, before.y, before.z)));
+    EXPECT_EQ(crate->position(), before);
+    EXPECT_EQ(rb->velocity, (Vec3{0, 0, 0}));
+    const btVector3 lo = b.getBroadphaseHandle()->m_aabbMin, hi = b.getBroadphaseHandle()->m_aabbMax;
+    EXPECT_TRUE(std::isfinite(lo.x() + lo.y() + lo.z() + hi.x() + hi.y() + hi.z()));
+    // Still simulated: it falls on and comes to rest on the ground.
+    steps(100);
+    EXPECT_NEAR(crate->position().y, 0.5f, 0.02f);
 }
 
 // --- the character mover -----------------------------------------------------------------------

@@ -4,21 +4,26 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/terrain.h"
 #include "engine/scene/scene.h"
 #include "platform/vehicle_controller.h"
+#include "tests/unit/in_step.h"
 
 namespace bv::test {
 namespace {
@@ -276,6 +281,63 @@ TEST_F(VehicleTest, ATriggerOnTheRoadSeesTheTruckWhoseWheelsIgnoreIt) {
     }
     EXPECT_THAT(gate->seen, ElementsAre("enter Player", "exit Player"));
     EXPECT_LT(highest, rideHeight + 0.1f);
+}
+
+// What a physics step does to the chassis after integration, before the truck's own action.
+struct Upset {
+    const char* name;
+    std::function<void(btRigidBody&)> upset;
+    const char* line;
+};
+
+TEST(VehicleUpset, ATruckThatTurnsNonFiniteOrLeavesTheWorldIsPutBackAtItsStartAndDrives) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const Upset upsets[] = {
+        {"NaN position", [=](btRigidBody& b) { b.getWorldTransform().getOrigin().setX(nan); },
+         "Truck: its position turned non-finite; put back at its start"},
+        {"NaN rotation", [=](btRigidBody& b) { b.getWorldTransform().getBasis()[1].setY(nan); },
+         "Truck: its rotation turned non-finite; put back at its start"},
+        {"infinite velocity", [=](btRigidBody& b) { b.setLinearVelocity({0, -inf, 0}); },
+         "Truck: its velocity turned non-finite; put back at its start"},
+        {"NaN spin", [=](btRigidBody& b) { b.setAngularVelocity({nan, 0, 0}); },
+         "Truck: its spin turned non-finite; put back at its start"},
+        {"far below the ground", [](btRigidBody& b) { b.getWorldTransform().setOrigin({3, -500, 40}); },
+         "Truck: left the world at (3.0, -500.0, 40.0); put back at its start"},
+        {"far beyond its edge", [](btRigidBody& b) { b.getWorldTransform().setOrigin({900, 2, 40}); },
+         "Truck: left the world at (900.0, 2.0, 40.0); put back at its start"},
+    };
+    for (const Upset& u : upsets) {
+        SCOPED_TRACE(u.name);
+        TruckRig t;
+        t.build();
+        t.car->throttle = 1;
+        t.run(1);
+        // The truck's action goes after the upset once the controller builds its vehicle anew.
+        auto action = std::make_unique<InStep>();
+        InStep* inStep = action.get();
+        auto& world = static_cast<PhysicsWorld&>(*t.engine.physics());
+        world.addAction(*t.car, std::move(action));
+        t.car->setEnabled(false);
+        t.car->setEnabled(true);
+        btRigidBody& chassis = *t.truck->getComponent<Rigidbody>()->body();
+        inStep->once = [&] { u.upset(chassis); };
+        Log::clear();
+        t.run(0.05f);
+        ASSERT_FALSE(inStep->once);
+
+        EXPECT_TRUE(Log::printed(u.line));
+        EXPECT_LT(glm::length(t.truck->position() - t.start), 0.2f);
+        EXPECT_NEAR(t.car->speed, 0, 1);
+        const btVector3 lo = chassis.getBroadphaseHandle()->m_aabbMin, hi = chassis.getBroadphaseHandle()->m_aabbMax;
+        EXPECT_TRUE(std::isfinite(lo.x() + lo.y() + lo.z() + hi.x() + hi.y() + hi.z()));
+        // On its wheels again and drivable.
+        t.run(3);
+        EXPECT_GT(t.car->speed, 15);
+        EXPECT_GT(t.truck->position().z, t.start.z + 5);
+        EXPECT_NEAR(t.truck->position().y, 2.2f, 1);
+        EXPECT_GT(t.truck->up().y, 0.99f);
+    }
 }
 
 struct Track {
