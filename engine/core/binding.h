@@ -51,6 +51,9 @@ struct FieldInfo {
     std::function<GameObject*(const Component&, int)> object;
     // For component reference fields: the component held.
     std::function<Component*(const Component&)> component;
+    // Optional: run once the whole scene is built, for a value that other objects bound (road
+    // nodes on the terrain); an error text, empty when the value holds.
+    std::function<std::string(const Component&)> sceneCheck;
 };
 
 struct OpInfo {
@@ -130,6 +133,13 @@ public:
             std::string e = outOfRange(j, lo, hi);
             return e.empty() ? read(c, j, r) : e;
         };
+        return *this;
+    }
+
+    // The last field is checked once the whole scene is built, by `check` (an error text, empty
+    // when the value holds), and the scene refused as for a value out of its range.
+    Binding& sceneCheck(std::string (*check)(const T&)) {
+        info_.fields_.back().sceneCheck = [check](const Component& c) { return check(static_cast<const T&>(c)); };
         return *this;
     }
 

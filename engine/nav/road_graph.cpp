@@ -9,11 +9,38 @@
 #include <fmt/format.h>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/terrain.h"
 #include "engine/scene/scene.h"
 
 namespace bv {
 namespace {
 constexpr double kMaxRoadCoordinate = 10000;  // metres from the scene's origin
+
+// The streets lie on the town's ground: every node inside the x and z the scene's terrains
+// cover together, when it has any.
+std::string nodesOnTerrain(const RoadGraph& g) {
+    const GameObject* self = g.gameObject();
+    const Scene* scene = self ? self->scene() : nullptr;
+    if (!scene || g.nodes.empty()) return {};
+    constexpr float kFar = std::numeric_limits<float>::max();
+    Vec3 lo{kFar, 0, kFar}, hi{-kFar, 0, -kFar};
+    for (Component* c : scene->components()) {
+        const auto* t = dynamic_cast<const Terrain*>(c);
+        if (!t || !t->valid()) continue;
+        const Vec3 at = t->gameObject()->position();
+        const Vec3 end = at + Vec3{static_cast<float>(t->width - 1), 0, static_cast<float>(t->length - 1)} * t->spacing;
+        lo = glm::min(lo, at);
+        hi = glm::max(hi, end);
+    }
+    if (lo.x > hi.x) return {};
+    for (int i = 0; i < g.nodeCount(); ++i) {
+        const Vec3 p = g.node(i);
+        if (p.x < lo.x || p.x > hi.x || p.z < lo.z || p.z > hi.z)
+            return fmt::format("node {} at x {:g}, z {:g} lies outside the terrain (x {:g} to {:g}, z {:g} to {:g})", i,
+                               p.x, p.z, lo.x, hi.x, lo.z, hi.z);
+    }
+    return {};
+}
 }  // namespace
 
 float groundDistance(Vec3 a, Vec3 b) {
@@ -21,9 +48,12 @@ float groundDistance(Vec3 a, Vec3 b) {
 }
 
 void RoadGraph::bind(Binding<RoadGraph>& b) {
-    // Street nodes lie in the town, metres from its centre: one at 1e20 or 2147483647 would have
-    // the autopilot plan a path of billions of steps.
-    b.field("nodes", &RoadGraph::nodes).range(-kMaxRoadCoordinate, kMaxRoadCoordinate).field("edges", &RoadGraph::edges);
+    // Street nodes lie in the town, metres from its centre, and on its terrain when the scene has
+    // one: one at 1e20 or 2147483647 would have the autopilot plan a path of billions of steps.
+    b.field("nodes", &RoadGraph::nodes)
+        .range(-kMaxRoadCoordinate, kMaxRoadCoordinate)
+        .sceneCheck(&nodesOnTerrain)
+        .field("edges", &RoadGraph::edges);
 }
 
 const RoadGraph* RoadGraph::find(const Scene& scene) {

@@ -126,6 +126,18 @@ public:
         }
     }
 
+    // Values that other objects bound, once every object and field is in place.
+    void checkFields() const {
+        for (const auto& p : pending_) {
+            const ClassInfo& info = p.component->classInfo();
+            for (const FieldInfo& f : info.fields()) {
+                if (!f.sceneCheck) continue;
+                if (std::string e = f.sceneCheck(*p.component); !e.empty())
+                    fail(fmt::format("{}: {}.{}", p.path, info.name(), f.name), e);
+            }
+        }
+    }
+
     void build(const json& node, const json* instance, GameObject* parent, int prefabDepth) {
         std::string where = parent ? parent->path() + "/?" : "/?";
         if (!node.is_object()) fail(where, "an object must be a JSON object");
@@ -360,6 +372,7 @@ void buildScene(Scene& scene, json& root, const std::string& label, PrefabCache&
     if (root.contains("assets")) builder.assets(root["assets"]);
     for (auto& o : objects) builder.object(o, nullptr);
     builder.setFields();
+    builder.checkFields();
 }
 
 }  // namespace bv

@@ -62,6 +62,23 @@ TEST(SceneRanges, AbsurdPhysicalValuesAreRefusedNamingTheValueAndTheRange) {
     EXPECT_EQ(refusal(truckWith("Rigidbody", R"("mass": 8000)")), "loaded");
 }
 
+TEST(SceneRanges, RoadNodesLieOnTheTerrainWhereTheSceneHasOne) {
+    // A terrain of 3 × 3 points 10 m apart from (-10, 0, -10): the streets' ground is -10 to 10.
+    const std::string terrain =
+        R"({"name": "ground", "position": [-10, 0, -10], "components": [{"class": "Terrain", )"
+        R"("width": 3, "length": 3, "spacing": 10, "heights": [0, 0, 0, 0, 0, 0, 0, 0, 0]}]})";
+    auto town = [&](const std::string& roads) {
+        return R"({"objects": [)" + terrain + R"(, {"name": "roads", "position": [5, 0, 0], )"
+               R"("components": [{"class": "RoadGraph", "nodes": )" + roads + "}]}]}";
+    };
+    EXPECT_EQ(refusal(town("[[-15, 0, -10], [5, 0, 10]]")), "loaded");  // the edges count
+    EXPECT_EQ(refusal(town("[[0, 0, 0], [5.5, 0, 0]]")),
+              "truck.json: /roads: RoadGraph.nodes: node 1 at x 10.5, z 0 lies outside the terrain "
+              "(x -10 to 10, z -10 to 10)");
+    // Without a terrain the town's size is the wide bound alone.
+    EXPECT_EQ(refusal(truckWith("RoadGraph", R"("nodes": [[0, 0, 0], [9000, 0, 0]])")), "loaded");
+}
+
 TEST(SceneRanges, UnknownTopLevelKeysAndHugeNamesAreRefusedShortly) {
     EXPECT_EQ(refusal(R"({"bjects": [{"name": "a"}]})"),
               "truck.json: unknown top-level key \"bjects\" (a scene file holds \"objects\" and "
