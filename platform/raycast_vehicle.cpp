@@ -98,11 +98,11 @@ bool RaycastVehicle::onGround() const {
     return false;
 }
 
-std::string RaycastVehicle::lostReason() const {
+std::string RaycastVehicle::lostReason(const Pose& start) const {
     if (!valid()) return {};
     if (const char* part = physics::nonFinitePart(*chassis_)) return fmt::format("its {} turned non-finite", part);
     const Vec3 at = toVec3(chassis_->getWorldTransform().getOrigin());
-    if (world_.outsideWorld(at)) return fmt::format("left the world at ({:.1f}, {:.1f}, {:.1f})", at.x, at.y, at.z);
+    if (world_.outsideWorld(at) && !world_.outsideWorld(start.position)) return fmt::format("left the world at ({:.1f}, {:.1f}, {:.1f})", at.x, at.y, at.z);
     return {};
 }
 

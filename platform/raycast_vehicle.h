@@ -41,8 +41,9 @@ public:
     Pose wheelPose(int i) const;
     bool onGround() const;
     // Why the chassis cannot go on: "its velocity turned non-finite" (position, rotation, spin)
-    // or "left the world at (x, y, z)"; empty while it can.
-    std::string lostReason() const;
+    // or "left the world at (x, y, z)"; empty while it can. A truck whose start lies outside the
+    // world itself (a test scene's small ground) never counts as having left it.
+    std::string lostReason(const Pose& start) const;
     // Puts the chassis at `pose` at rest, its wheels at their rest length, unturned and out of
     // contact, as if the truck had just been built there.
     void resetTo(const Pose& pose);

@@ -229,7 +229,7 @@ void VehicleController::fixedUpdate() {
 }
 
 void VehicleController::keepInWorld(RaycastVehicle& v) {
-    const std::string lost = v.lostReason();
+    const std::string lost = v.lostReason(start_);
     if (lost.empty()) return;
     v.resetTo(start_);
     speed = 0;

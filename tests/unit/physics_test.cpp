@@ -90,6 +90,13 @@ protected:
         return rb;
     }
     ContactLog* log(GameObject* o) { return o->addComponent<ContactLog>(); }
+    // A 1 m crate that falls from `at` onto 20 × 20 m of ground at y = 0.
+    Rigidbody* crateOverGround(Vec3 at) {
+        box(object("ground", {0, -0.5f, 0}), {20, 1, 20});
+        GameObject* crate = object("crate", at);
+        box(crate, {1, 1, 1});
+        return body(crate, true);
+    }
 
     Engine engine;
     std::unique_ptr<Scene> scene = std::make_unique<Scene>("physics", 0);
@@ -428,11 +435,8 @@ TEST_F(PhysicsTest, AKinematicBodyFollowsItsObjectAndPushesDynamicOnes) {
 }
 
 TEST_F(PhysicsTest, ValuesThatAreNotUsableAreSetUpFaultsAndNeverReachBullet) {
-    GameObject* ground = object("ground", {0, -0.5f, 0});
-    box(ground, {20, 1, 20});
-    GameObject* crate = object("crate", {0, 2, 0});
-    box(crate, {1, 1, 1});
-    Rigidbody* rb = body(crate, true);
+    Rigidbody* rb = crateOverGround({0, 2, 0});
+    GameObject* crate = rb->gameObject();
     rb->mass = -5;
     GameObject* flat = object("flat", {5, 0, 5});
     box(flat, {1, 0, 1});  // a box with no height
@@ -451,11 +455,8 @@ TEST_F(PhysicsTest, ValuesThatAreNotUsableAreSetUpFaultsAndNeverReachBullet) {
 }
 
 TEST_F(PhysicsTest, ABodyWhoseStateTurnsNonFiniteIsPutBackAtRestBeforeTheNextStep) {
-    GameObject* ground = object("ground", {0, -0.5f, 0});
-    box(ground, {20, 1, 20});
-    GameObject* crate = object("crate", {0, 5, 0});
-    box(crate, {1, 1, 1});
-    Rigidbody* rb = body(crate, true);
+    Rigidbody* rb = crateOverGround({0, 5, 0});
+    GameObject* crate = rb->gameObject();
     load();
     steps(10);
     auto action = std::make_unique<InStep>();

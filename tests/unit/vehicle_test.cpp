@@ -340,6 +340,20 @@ TEST(VehicleUpset, ATruckThatTurnsNonFiniteOrLeavesTheWorldIsPutBackAtItsStartAn
     }
 }
 
+TEST(VehicleUpset, ATruckTheSceneStartsOutsideTheWorldIsLeftWhereItIs) {
+    TruckRig t;
+    Log::clear();
+    // The only ground lies 1 km away: putting the truck back at its start would only repeat.
+    t.build([](Scene& s) {
+        GameObject* far = s.addRoot("far");
+        far->setLocalPosition({0, -0.5f, 1000});
+        far->addComponent<BoxCollider>()->size = {10, 1, 10};
+    });
+    t.run(1);
+    for (const std::string& line : Log::lines()) EXPECT_EQ(line.rfind("Truck:", 0), std::string::npos) << line;
+    EXPECT_LT(t.truck->position().y, -2);  // falling, as nothing holds it
+}
+
 struct Track {
     Vec3 position;
     Quat rotation;
