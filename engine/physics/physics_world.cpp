@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/physics/balanced_tree.h"
 #include "engine/physics/body_reset.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collision_groups.h"
@@ -36,6 +37,10 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
 void refreshBounds(btCollisionWorld& world, btCollisionObject& o) {
     const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
     if (!proxy) return;
+    if (o.isActive()) {
+        world.updateSingleAabb(&o);
+        return;
+    }
     // The bounds as btCollisionWorld::updateSingleAabb makes them: the shape's, widened by the
     // contact threshold, and for a moving body over its interpolated pose too. Were they ever
     // made differently, the two would just never match and every call would update.
@@ -96,11 +101,15 @@ void WorldImpl::widenExtent(const btCollisionObject& o) {
 void WorldImpl::settleStatics() {
     // Statics joined in one go (a scene's) went into the broadphase's tree one at a time, which
     // leaves it deep; by now (two pair searches after the join) they sit in its tree of objects
-    // that do not move, so both trees are rebuilt whole once. Bullet's own tidying of that tree
-    // after each join (reinserting a share of its leaves from the root, one by one) is left out:
-    // it undoes the rebuild a little every step, and rays and sweeps slow down as the town grows.
+    // that do not move, so both trees are rebuilt whole, balanced, once. Bullet's own tidying of
+    // that tree after each join (reinserting a share of its leaves from the root, one by one) is
+    // left out: it undoes the rebuild a little every step, and rays and sweeps slow down as the
+    // town grows.
     broadphase.m_fixedleft = 0;
-    if (joinedStatics >= 64 && joinedStatics * 8 >= staticCount) broadphase.optimize();
+    if (joinedStatics >= 64 && joinedStatics * 8 >= staticCount) {
+        rebuildBalanced(broadphase.m_sets[0]);
+        rebuildBalanced(broadphase.m_sets[1]);
+    }
     joinedStatics = 0;
 }
 
@@ -170,7 +179,13 @@ void WorldImpl::writeBack() {
         e->seenRotation = e->object->rotation();
         rb.velocity = e->appliedVelocity = toVec3(b->getLinearVelocity());
     }
-    for (Entry* r : riders) r->bt->setWorldTransform(r->body->bt->getWorldTransform() * r->offset);
+    for (Entry* r : riders) {
+        const btCollisionObject& body = *r->body->bt;
+        r->bt->setWorldTransform(body.getWorldTransform() * r->offset);
+        // Awake and asleep with its body, so Bullet's step refreshes its bounds while the body
+        // moves and leaves it among the things that do not move while the body rests.
+        r->bt->forceActivationState(body.isActive() ? ACTIVE_TAG : ISLAND_SLEEPING);
+    }
 }
 
 }  // namespace physics
@@ -202,6 +217,10 @@ void PhysicsWorld::step(float dt) {
     w.prepareBodies();
     w.prepareCharacters();
     w.world.stepSimulation(dt, 0);
+    // A body that fell asleep joined the tree of things that do not move during the step's pair
+    // search; Bullet's re-tidying of that whole tree that this starts is left out (see
+    // settleStatics).
+    w.broadphase.m_fixedleft = 0;
     w.writeBack();
     const std::vector<physics::Entry*>* moving[] = {&w.bodies, &w.riders, &w.characters};
     w.contacts.detect(w.world, w.dispatcher, moving, 3);

@@ -62,10 +62,10 @@ inline bool sameValue(float a, float b) { return a == b || (a != a && b != b); }
 // The running Rigidbody on `o`, or null.
 Rigidbody* runningRigidbody(const GameObject& o);
 inline Entry* entryOf(const btCollisionObject* o) { return static_cast<Entry*>(o->getUserPointer()); }
-// Gives Bullet `o`'s bounds when they differ from those it holds. Handing a resting object its
-// same bounds again is not free: the broadphase counts it as moved, so it never settles among the
-// objects that do not move, and each step it would leave and rejoin that tree, which makes Bullet
-// re-tidy the whole tree of statics.
+// Gives Bullet `o`'s bounds after the step, as its own step does before it: always while `o` is
+// awake, and once it sleeps only when they changed. Handing a resting object its same bounds
+// again is not free: the broadphase counts it as moved, so it never settles among the objects
+// that do not move, but leaves and rejoins their tree each step.
 void refreshBounds(btCollisionWorld& world, btCollisionObject& o);
 // The collider of `e` that a manifold point touches (a body's part by compound child index).
 ShapeCollider* colliderAt(const Entry& e, const btPersistentManifold& m, const btManifoldPoint& p);

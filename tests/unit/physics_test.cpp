@@ -343,9 +343,9 @@ TEST_F(PhysicsTest, ABodyFallsOntoAStaticBoxAndRestsOnIt) {
     EXPECT_NEAR(hit->point.y, 0, 1e-3f);
 }
 
-// A body that came to rest joins the statics in Bullet's tree of things that do not move and
-// stays there; handing it the same bounds every step would pull it out and back each step, and
-// each return makes Bullet re-tidy that whole tree, which grows deep and slows every ray.
+// A scene's statics end up in a balanced tree, and a body that came to rest joins them there and
+// stays: handing it the same bounds every step would pull it out and back each step, and each
+// return made Bullet re-tidy that whole tree, which grows deep and slows every ray.
 TEST_F(PhysicsTest, ABodyAtRestSettlesAmongTheStaticsAndTheirTreeStaysAsBuilt) {
     for (int x = 0; x < 20; ++x)
         for (int z = 0; z < 20; ++z) box(object("house", {x * 10.0f, 5, z * 10.0f}), {6, 10, 6});
@@ -364,7 +364,8 @@ TEST_F(PhysicsTest, ABodyAtRestSettlesAmongTheStaticsAndTheirTreeStaysAsBuilt) {
     EXPECT_EQ(static_cast<btDbvtProxy*>(crateBody->getBroadphaseHandle())->stage, btDbvtBroadphase::STAGECOUNT);
     EXPECT_EQ(broadphase.m_sets[1].m_leaves, 402);
     EXPECT_EQ(btDbvt::maxdepth(broadphase.m_sets[1].m_root), depth);
-    EXPECT_LE(depth, 20);
+    // 401 statics rebuilt balanced are 10 levels deep; the crate settled in after that.
+    EXPECT_LE(depth, 11);
     EXPECT_NEAR(crate->position().y, 0.5f, 0.02f);
 }
 
