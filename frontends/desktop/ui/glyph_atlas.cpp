@@ -40,13 +40,14 @@ GlyphAtlas::~GlyphAtlas() {
 
 void GlyphAtlas::reset() {
     std::fill(texels_.begin(), texels_.end(), std::uint8_t{0});
-    // The white texel for solid fills, with room round it.
-    texels_[0] = 255;
     glyphs_.clear();
-    shelfX_ = 2;
-    shelfY_ = 0;
-    shelfHeight_ = 2;
-    changed_ = true;
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    markDirty(0, kSize);
+}
+
+void GlyphAtlas::markDirty(int top, int bottom) {
+    dirtyTop_ = std::min(dirtyTop_, top);
+    dirtyBottom_ = std::max(dirtyBottom_, bottom);
 }
 
 TTF_Font* GlyphAtlas::font(int px) {
@@ -98,32 +99,45 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(int px, char32_t codepoint) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(s);
         if (rgba) {
-            const int w = rgba->w, h = rgba->h;
-            if (shelfX_ + w + kPad > kSize) {
+            // Only the inked texels go in: the surface spans the font's whole line, and every
+            // blank texel drawn would still cost a blend.
+            const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+            auto alpha = [&](int x, int y) {
+                return src[static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch) + static_cast<size_t>(x) * 4 + 3];
+            };
+            int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
+            for (int y = 0; y < rgba->h; ++y)
+                for (int x = 0; x < rgba->w; ++x)
+                    if (alpha(x, y)) {
+                        x0 = std::min(x0, x), x1 = std::max(x1, x);
+                        y0 = std::min(y0, y), y1 = std::max(y1, y);
+                    }
+            const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+            if (x1 >= 0 && shelfX_ + w + kPad > kSize) {
                 shelfX_ = 0;
                 shelfY_ += shelfHeight_ + kPad;
                 shelfHeight_ = 0;
             }
-            if (shelfY_ + h + kPad > kSize) {
+            if (x1 >= 0 && shelfY_ + h + kPad > kSize) {
                 SDL_FreeSurface(rgba);
                 reset();  // every glyph is drawn again into the empty atlas, from the next frame
                 return kNone;
             }
-            const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    texels_[static_cast<size_t>(shelfY_ + y) * kSize + static_cast<size_t>(shelfX_ + x)] =
-                        src[static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch) + static_cast<size_t>(x) * 4 + 3];
-            // The rendered surface spans the font's whole line: its top row is the ascent.
-            g.width = w;
-            g.height = h;
-            g.left = 0;
-            g.top = TTF_FontAscent(f);
-            g.uv0 = Vec2{static_cast<float>(shelfX_), static_cast<float>(shelfY_)} / static_cast<float>(kSize);
-            g.uv1 = Vec2{static_cast<float>(shelfX_ + w), static_cast<float>(shelfY_ + h)} / static_cast<float>(kSize);
-            shelfX_ += w + kPad;
-            shelfHeight_ = std::max(shelfHeight_, h);
-            changed_ = true;
+            if (x1 >= 0) {
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        texels_[static_cast<size_t>(shelfY_ + y) * kSize + static_cast<size_t>(shelfX_ + x)] =
+                            alpha(x0 + x, y0 + y);
+                g.width = w;
+                g.height = h;
+                g.left = x0;
+                g.top = y0;
+                g.uv0 = Vec2{static_cast<float>(shelfX_), static_cast<float>(shelfY_)} / static_cast<float>(kSize);
+                g.uv1 = Vec2{static_cast<float>(shelfX_ + w), static_cast<float>(shelfY_ + h)} / static_cast<float>(kSize);
+                markDirty(shelfY_, shelfY_ + h);
+                shelfX_ += w + kPad;
+                shelfHeight_ = std::max(shelfHeight_, h);
+            }
             SDL_FreeSurface(rgba);
         }
     }

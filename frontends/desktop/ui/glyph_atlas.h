@@ -1,6 +1,7 @@
 #pragma once
 // The UI's font: DejaVu Sans Bold (fonts-dejavu-core) through SDL2_ttf, each glyph rendered once
-// per pixel size into one single-channel atlas that the UI layer uploads when it changed.
+// per pixel size into one single-channel atlas, cut to its inked texels; the UI layer uploads
+// the rows that changed.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -27,9 +28,9 @@ public:
 
     struct Glyph {
         Vec2 uv0, uv1;      // its patch of the atlas
-        int width = 0, height = 0;
+        int width = 0, height = 0;  // of its inked texels; 0 for a blank glyph
         int left = 0;       // from the pen to the bitmap's left edge
-        int top = 0;        // from the baseline up to the bitmap's top edge
+        int top = 0;        // from the line's top down to the bitmap's top edge
         int advance = 0;
     };
     // The glyph of `codepoint` at `px` pixels per em (rendered now if it is new).
@@ -39,21 +40,22 @@ public:
     // The width of a line of text at `px`.
     int width(int px, const std::u32string& text);
 
-    // The atlas texels (kSize x kSize, one byte each); changed since the last upload?
+    // The atlas texels (kSize x kSize, one byte each, row after row), and the rows changed
+    // since the last upload: [dirtyTop, dirtyBottom), empty when dirtyTop >= dirtyBottom.
     const std::vector<std::uint8_t>& texels() const { return texels_; }
-    bool changed() const { return changed_; }
-    void uploaded() { changed_ = false; }
-    // A texel that is always fully on, for solid fills.
-    Vec2 whiteUv() const { return {0.5f / kSize, 0.5f / kSize}; }
+    int dirtyTop() const { return dirtyTop_; }
+    int dirtyBottom() const { return dirtyBottom_; }
+    void uploaded() { dirtyTop_ = kSize, dirtyBottom_ = 0; }
 
 private:
     TTF_Font* font(int px);
     void reset();  // the atlas is full: start again
+    void markDirty(int top, int bottom);
     std::string path_, error_;
     std::map<int, TTF_Font*> fonts_;
     std::map<std::pair<int, char32_t>, Glyph> glyphs_;
     std::vector<std::uint8_t> texels_;
-    bool changed_ = true;
+    int dirtyTop_ = 0, dirtyBottom_ = kSize;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };
 

@@ -14,12 +14,30 @@ Vec2 onCircle(Vec2 c, float r, float degrees) {
     const float a = glm::radians(degrees);
     return {c.x + r * std::cos(a), c.y + r * std::sin(a)};
 }
+// Steps of the drawing order in window depth: far apart for a 24-bit depth buffer, room for a
+// million triangles a frame (beyond that the last ones share the nearest depth).
+constexpr int kMaxOrder = 1 << 20;
+constexpr float kDepthStep = 1.0f / static_cast<float>(kMaxOrder + 1);
+constexpr Vec2 kSolid{-1, -1};
 }  // namespace
 
+void UiBatch::clear() {
+    opaque_.clear();
+    blended_.clear();
+    order_ = 0;
+}
+
+float UiBatch::nextDepth() {
+    order_ = std::min(order_ + 1, kMaxOrder);
+    const float window = 1.0f - static_cast<float>(order_) * kDepthStep;  // 0 near, 1 far
+    return window * 2 - 1;
+}
+
 void UiBatch::triangle(Vec2 a, Vec2 b, Vec2 c, Color color) {
-    vertex(a, white_, color);
-    vertex(b, white_, color);
-    vertex(c, white_, color);
+    if (color.a <= 0) return;
+    auto& to = color.a >= 1 ? opaque_ : blended_;
+    const float z = nextDepth();
+    for (Vec2 p : {a, b, c}) to.push_back({p.x, p.y, z, kSolid.x, kSolid.y, color.r, color.g, color.b, color.a});
 }
 
 void UiBatch::quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color) {
@@ -77,12 +95,17 @@ void UiBatch::polygon(const std::vector<Vec2>& points, Color color) {
 }
 
 void UiBatch::glyph(float x, float y, float w, float h, Vec2 uv0, Vec2 uv1, Color color) {
-    vertex({x, y}, uv0, color);
-    vertex({x + w, y}, {uv1.x, uv0.y}, color);
-    vertex({x + w, y + h}, uv1, color);
-    vertex({x, y}, uv0, color);
-    vertex({x + w, y + h}, uv1, color);
-    vertex({x, y + h}, {uv0.x, uv1.y}, color);
+    if (color.a <= 0 || w <= 0 || h <= 0) return;
+    const float z = nextDepth();
+    auto vertex = [&](float px, float py, float u, float v) {
+        blended_.push_back({px, py, z, u, v, color.r, color.g, color.b, color.a});
+    };
+    vertex(x, y, uv0.x, uv0.y);
+    vertex(x + w, y, uv1.x, uv0.y);
+    vertex(x + w, y + h, uv1.x, uv1.y);
+    vertex(x, y, uv0.x, uv0.y);
+    vertex(x + w, y + h, uv1.x, uv1.y);
+    vertex(x, y + h, uv0.x, uv1.y);
 }
 
 }  // namespace bv

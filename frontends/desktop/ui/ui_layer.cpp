@@ -34,7 +34,7 @@ constexpr int kMousePointer = 0;
 int fingerPointer(SDL_FingerID finger) { return 1 + static_cast<int>(finger & 0xffff); }
 
 const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 position;
+layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 colour;
 uniform vec2 viewport;
@@ -43,31 +43,27 @@ out vec4 vColour;
 void main() {
     vUv = uv;
     vColour = colour;
-    gl_Position = vec4(position.x / viewport.x * 2.0 - 1.0, 1.0 - position.y / viewport.y * 2.0, 0.0, 1.0);
+    gl_Position = vec4(position.x / viewport.x * 2.0 - 1.0, 1.0 - position.y / viewport.y * 2.0, position.z, 1.0);
 })";
 
-const char* kFragmentShader = R"(#version 330 core
+// Opaque fills: the colour, nothing read.
+const char* kSolidFragmentShader = R"(#version 330 core
+in vec4 vColour;
+out vec4 fragColour;
+void main() {
+    fragColour = vColour;
+})";
+
+// See-through fills and glyphs; a fill reads no texel.
+const char* kBlendedFragmentShader = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColour;
 uniform sampler2D atlas;
 out vec4 fragColour;
 void main() {
-    fragColour = vec4(vColour.rgb, vColour.a * texture(atlas, vUv).r);
+    float cover = vUv.x < 0.0 ? 1.0 : texture(atlas, vUv).r;
+    fragColour = vec4(vColour.rgb, vColour.a * cover);
 })";
-
-unsigned compile(GLenum kind, const char* source) {
-    const GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::error(std::string("UI shader: ") + log);
-    }
-    return s;
-}
 
 Color scaled(Color c, float k) {
     return Color{std::min(c.r * k, 1.0f), std::min(c.g * k, 1.0f), std::min(c.b * k, 1.0f), c.a};
@@ -93,21 +89,18 @@ const T* running(const GameObject& o) {
 
 UiLayer::UiLayer(DesktopFrontEnd& frontEnd) : frontEnd_(frontEnd) {
     if (const char* f = std::getenv("BINROVIA_UI_LISTING"); f && *f) listingFile_ = f;
-    program_ = glCreateProgram();
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    viewportUniform_ = glGetUniformLocation(program_, "viewport");
+    std::string error;
+    if (!solid_.build(kVertexShader, kSolidFragmentShader, error) ||
+        !blended_.build(kVertexShader, kBlendedFragmentShader, error))
+        Log::error("UI shader: " + error);
+    solidViewport_ = solid_.uniform("viewport");
+    blendedViewport_ = blended_.uniform("viewport");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, x)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, x)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, u)));
     glEnableVertexAttribArray(2);
@@ -115,19 +108,18 @@ UiLayer::UiLayer(DesktopFrontEnd& frontEnd) : frontEnd_(frontEnd) {
     glBindVertexArray(0);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Glyphs are drawn texel for pixel at whole-pixel places: the nearest texel is the exact one.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::kSize, GlyphAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-    batch_.setWhite(atlas_.whiteUv());
 }
 
 UiLayer::~UiLayer() {
     glDeleteTextures(1, &texture_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
 }
 
 Vec2 UiLayer::toDrawable(float x, float y) const {
@@ -197,6 +189,10 @@ void UiLayer::draw(Engine& engine, const DrawTarget& target) {
     for (const CanvasWidget& w : widgets) {
         const GameObject& o = *w.object;
         const ScreenRect& r = w.screen;
+        // A widget wholly outside the window costs nothing.
+        if (r.w <= 0 || r.h <= 0 || r.x >= static_cast<float>(target.width) || r.y >= static_cast<float>(target.height) ||
+            r.x + r.w <= 0 || r.y + r.h <= 0)
+            continue;
         const auto* button = running<Button>(o);
         const auto* toggle = running<Toggle>(o);
         // Hold widgets (pedals, arrows, the brake) take pointers without being buttons.
@@ -235,33 +231,63 @@ void UiLayer::draw(Engine& engine, const DrawTarget& target) {
         }
     }
     upload(target);
-    if (!batch_.vertices().empty()) target.countDrawCalls(1);
     writeListing(engine);
 }
 
 void UiLayer::upload(const DrawTarget& target) {
-    if (batch_.vertices().empty()) return;
-    glUseProgram(program_);
-    glUniform2f(viewportUniform_, static_cast<float>(target.width), static_cast<float>(target.height));
+    if (batch_.empty()) return;
+    const auto& opaque = batch_.opaque();
+    const auto& blended = batch_.blended();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    if (atlas_.changed()) {
+    if (atlas_.dirtyTop() < atlas_.dirtyBottom()) {
+        const int top = atlas_.dirtyTop(), rows = atlas_.dirtyBottom() - top;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kSize, GlyphAtlas::kSize, GL_RED, GL_UNSIGNED_BYTE,
-                        atlas_.texels().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, GlyphAtlas::kSize, rows, GL_RED, GL_UNSIGNED_BYTE,
+                        atlas_.texels().data() + static_cast<size_t>(top) * GlyphAtlas::kSize);
         atlas_.uploaded();
     }
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // One buffer for the frame: the opaque triangles, then the see-through ones.
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.vertices().size() * sizeof(UiVertex)),
-                 batch_.vertices().data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.vertices().size()));
+    const auto bytes = [](const std::vector<UiVertex>& v) { return static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)); };
+    glBufferData(GL_ARRAY_BUFFER, bytes(opaque) + bytes(blended), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes(opaque), opaque.data());
+    glBufferSubData(GL_ARRAY_BUFFER, bytes(opaque), bytes(blended), blended.data());
+    glDisable(GL_CULL_FACE);
+    // The depth test keeps the canvas order only when the two lists meet.
+    const bool ordered = !opaque.empty() && !blended.empty();
+    if (ordered) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    const auto w = static_cast<float>(target.width), h = static_cast<float>(target.height);
+    int calls = 0;
+    if (!opaque.empty()) {
+        glDisable(GL_BLEND);
+        glUseProgram(solid_.id());
+        glUniform2f(solidViewport_, w, h);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(opaque.size()));
+        ++calls;
+    }
+    if (!blended.empty()) {
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(blended_.id());
+        glUniform2f(blendedViewport_, w, h);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(opaque.size()), static_cast<GLsizei>(blended.size()));
+        ++calls;
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    target.countDrawCalls(calls);
 }
 
 void UiLayer::writeListing(Engine& engine) {

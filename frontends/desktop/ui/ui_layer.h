@@ -13,6 +13,7 @@
 
 #include "engine/math/maths.h"
 #include "frontends/desktop/desktop_layer.h"
+#include "frontends/desktop/render/gl_program.h"
 #include "frontends/desktop/ui/glyph_atlas.h"
 #include "frontends/desktop/ui/ui_batch.h"
 
@@ -40,8 +41,9 @@ private:
     Vec2 mouse_{-1, -1};
     bool mouseInside_ = false;
     bool fontErrorShown_ = false;
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0, texture_ = 0;
-    int viewportUniform_ = -1;
+    GlProgram solid_, blended_;  // opaque fills; see-through fills and glyphs
+    unsigned vao_ = 0, vbo_ = 0, texture_ = 0;
+    int solidViewport_ = -1, blendedViewport_ = -1;
     std::filesystem::path listingFile_;
     std::string lastListing_;
 };

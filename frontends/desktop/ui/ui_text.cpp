@@ -94,7 +94,8 @@ void drawText(UiBatch& batch, GlyphAtlas& atlas, const Text& text, Color color, 
                 const GlyphAtlas::Glyph& g = atlas.glyph(px, ch);
                 if (g.width > 0) {
                     const float d = pass == 0 ? off : 0;
-                    batch.glyph(x + static_cast<float>(g.left) + d, top + d, static_cast<float>(g.width),
+                    batch.glyph(x + static_cast<float>(g.left) + d, top + static_cast<float>(g.top) + d,
+                                static_cast<float>(g.width),
                                 static_cast<float>(g.height), g.uv0, g.uv1, pass == 0 ? shadow : c);
                 }
                 x += static_cast<float>(g.advance);
