@@ -214,13 +214,12 @@ void DesktopFrontEnd::pace() {
                             now - lastPresent_ >= period * 3 / 4;
     lastPresent_ = now;
     if (swapWaited) {
-        nextDue_ = {};
+        pacer_.reset();
         return;
     }
-    if (nextDue_ == Clock::time_point{} || now > nextDue_ + period) nextDue_ = now;
-    nextDue_ += period;
     // A swap that waited for the display ends close to the due time; the sleep is then short.
-    std::this_thread::sleep_until(nextDue_ - std::chrono::milliseconds(1));
+    if (const auto due = pacer_.next(now, period); due > now)
+        std::this_thread::sleep_until(due - std::chrono::milliseconds(1));
 }
 
 bool DesktopFrontEnd::saveScreenshot(const std::filesystem::path& file, std::string& error) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontends/common/front_end.h"
+#include "frontends/desktop/frame_pacer.h"
 #include "frontends/desktop/frame_stats.h"
 #include "frontends/desktop/input/queued_key_press.h"
 
@@ -67,6 +68,8 @@ class DesktopFrontEnd final : public FrontEnd {
     // The SDL time stamp (ms) of the newest key, button or touch press that this frame's input
     // brought, or none.
     std::optional<unsigned> pressPolled() const { return pressPolled_; }
+    // When this frame's input was polled.
+    std::chrono::steady_clock::time_point polledAt() const { return frameStart_; }
     void toggleFullscreen();
     const FrameStats& stats() const { return stats_; }
     const DesktopOptions& options() const { return options_; }
@@ -97,8 +100,8 @@ class DesktopFrontEnd final : public FrontEnd {
     Engine* lastEngine_ = nullptr;
     Clock::time_point lastFrame_{};
     Clock::time_point frameStart_{};
-    Clock::time_point nextDue_{};
     Clock::time_point lastPresent_{};
+    FramePacer pacer_;
     FrameStats stats_;
 };
 

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -18,8 +20,24 @@ namespace {
 
 constexpr int kRate = 48000;
 // 256 frames: a buffer lasts 5.3 ms, so a cue waits at most that long for the callback that
-// mixes it; the callback is cheap enough to keep up at that rate.
+// mixes it; the callback is cheap enough to keep up at that rate. A machine too busy to wake the
+// audio thread that often can ask for more with BINROVIA_AUDIO_BUFFER.
 constexpr int kBufferFrames = 256;
+
+int bufferFrames() {
+    const char* asked = std::getenv("BINROVIA_AUDIO_BUFFER");
+    if (!asked || !*asked) return kBufferFrames;
+    int frames = 0;
+    const char* end = asked + std::strlen(asked);
+    const auto [at, error] = std::from_chars(asked, end, frames);
+    if (error == std::errc{} && at == end && frames >= 64 && frames <= 8192 &&
+        (frames & (frames - 1)) == 0)
+        return frames;
+    Log::error(fmt::format("sound: BINROVIA_AUDIO_BUFFER={:.20} is not a power of two from 64 to "
+                           "8192 frames; using {}",
+                           asked, kBufferFrames));
+    return kBufferFrames;
+}
 
 const DesktopLayerRegistration kSound{LayerOrder::Scene - 10, "sound", [](DesktopFrontEnd& fe) {
                                           return std::make_unique<SoundLayer>(fe);
@@ -57,7 +75,7 @@ SoundLayer::SoundLayer(const DesktopFrontEnd& frontEnd)
     want.freq = kRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
-    want.samples = kBufferFrames;
+    want.samples = static_cast<Uint16>(bufferFrames());
     want.callback = &SoundLayer::callback;
     want.userdata = this;
     SDL_AudioSpec have{};
@@ -106,13 +124,14 @@ void SoundLayer::clicked(GameObject& button) {
     if (!pickup || !stats_ || !polled) return;
     const auto now = Clock::now();
     const auto age = std::chrono::milliseconds(static_cast<Uint32>(SDL_GetTicks() - *polled));
-    waiting_.push_back({sounds_.lastCue(), now - age, now});
+    waiting_.push_back({sounds_.lastCue(), now - age, frontEnd_.polledAt(), now});
 }
 
 void SoundLayer::timePresses() {
     for (const Mixer::FirstMix& m : mixer_->firstMixes())
         for (auto it = waiting_.begin(); it != waiting_.end(); ++it)
             if (it->voice == m.voice) {
+                toPoll_.push_back(msBetween(it->pressed, it->polled));
                 toMixer_.push_back(msBetween(it->pressed, it->clicked));
                 toBuffer_.push_back(msBetween(it->pressed, m.at));
                 waiting_.erase(it);
@@ -136,11 +155,12 @@ void SoundLayer::printStats() const {
         return;
     }
     std::printf(
-        "sound stats: %zu presses, press to mixer median %.1f ms max %.1f ms, press to first "
-        "mixing callback median %.1f ms max %.1f ms, buffer %d frames (%.2f ms), %d callbacks, "
-        "%d underruns, longest gap between callbacks %.2f ms, longest mix %.3f ms, %d commands "
-        "dropped\n",
-        toMixer_.size(), median(toMixer_), worst(toMixer_), median(toBuffer_), worst(toBuffer_),
+        "sound stats: %zu presses, press to poll median %.1f ms max %.1f ms, press to mixer "
+        "median %.1f ms max %.1f ms, press to first mixing callback median %.1f ms max %.1f ms, "
+        "buffer %d frames (%.2f ms), %d callbacks, %d underruns, longest gap between callbacks "
+        "%.2f ms, longest mix %.3f ms, %d commands dropped\n",
+        toMixer_.size(), median(toPoll_), worst(toPoll_), median(toMixer_), worst(toMixer_),
+        median(toBuffer_), worst(toBuffer_),
         bufferFrames_, bufferMs_, underruns_->callbacks(), underruns_->underruns(),
         underruns_->longestGapMs(), underruns_->longestMixMs(), mixer_->dropped());
 }

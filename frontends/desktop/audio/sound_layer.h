@@ -5,9 +5,9 @@
 // from its click, inside the frame. With no audio device the game runs silent and says so once.
 //
 // BINROVIA_SOUND_STATS=1 prints at exit how long the pickup presses took from the SDL time stamp
-// of their input event to the click that hands the cue to the mixer, and to the start of the
-// first callback that mixed it, with the callbacks' underruns (underrun_watch.h); the benchmark
-// reads it.
+// of their input event to the frame's poll that read it, to the click that hands the cue to the
+// mixer, and to the start of the first callback that mixed it, with the callbacks' underruns
+// (underrun_watch.h); the benchmark reads it.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -37,7 +37,7 @@ class SoundLayer final : public DesktopLayer {
     using Clock = std::chrono::steady_clock;
     struct Press {
         std::uint64_t voice = 0;
-        Clock::time_point pressed, clicked;
+        Clock::time_point pressed, polled, clicked;
     };
     static void callback(void* self, unsigned char* stream, int bytes);
     void clicked(GameObject& button);
@@ -53,7 +53,7 @@ class SoundLayer final : public DesktopLayer {
     int bufferFrames_ = 0;
     double bufferMs_ = 0;
     std::vector<Press> waiting_;
-    std::vector<double> toMixer_, toBuffer_;
+    std::vector<double> toPoll_, toMixer_, toBuffer_;
 };
 
 }  // namespace bv

@@ -1,9 +1,11 @@
 #pragma once
 // Whether the device would have run dry, told from the times the audio callbacks began and
-// ended. The device holds at most two buffers (the one playing and the one queued after it): each
-// callback adds one, and the time since the last callback has played out as much. A callback
-// that begins after the device played out everything it held is an underrun, and so is one that
-// takes longer to mix than a buffer lasts. Audio thread only; the counts are read from any thread.
+// ended. The device holds two buffers (the one playing and the one queued after it), and its
+// audio thread tops them up as soon as there is room: a callback that begins more than two
+// buffers after the last one began found the device played out, and one that takes longer to mix
+// than a buffer lasts leaves it short. Each of those is an underrun. (SDL's dummy driver sleeps a
+// buffer's length after every callback and never catches up, so only single gaps tell.) Audio
+// thread only; the counts are read from any thread.
 #include <atomic>
 #include <chrono>
 
@@ -25,7 +27,6 @@ class UnderrunWatch {
   private:
     const Clock::duration buffer_;
     Clock::time_point last_{};
-    Clock::duration held_{};  // sound the device still holds as a callback begins
     std::atomic<int> underruns_{0}, callbacks_{0};
     std::atomic<double> longestGapMs_{0}, longestMixMs_{0};
 };
