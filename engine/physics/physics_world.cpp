@@ -64,6 +64,10 @@ WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
     world.setGravity(btVector3(0, -9.81f, 0));
     // Only moving objects' bounds are refreshed each step; statics are placed by hand.
     world.setForceUpdateAllAabbs(false);
+    // A moving object's broadphase bounds reach a quarter of its size ahead, so that a car or
+    // the truck at town speeds re-enters the broadphase's tree every few dozen steps rather than
+    // in nearly every one (its pairs are searched anew each time).
+    broadphase.setVelocityPrediction(0.5f);
     dispatcher.setNearCallback(&nearCallback);
 }
 

@@ -32,7 +32,29 @@ void narrowphase(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     pair.m_algorithm->getAllContactManifolds(manifolds);
 }
 
+// The pair's bounds no longer meet: they hold both shapes' margins and Bullet's contact distance,
+// so no point of the pair can touch, and its narrowphase would only empty its manifolds.
+bool boundsApart(const btBroadphasePair& pair, btManifoldArray& manifolds) {
+    const btBroadphaseProxy& p0 = *pair.m_pProxy0;
+    const btBroadphaseProxy& p1 = *pair.m_pProxy1;
+    if (TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax)) return false;
+    if (pair.m_algorithm) {
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int m = 0; m < manifolds.size(); ++m) manifolds[m]->clearManifold();
+    }
+    return true;
+}
+
 }  // namespace
+
+TriggerContacts::TriggerContacts() {
+    // Room for a town's worth of contacts from the start, so that the first frames with a few
+    // contacts more than ever before do not allocate in play.
+    constexpr std::size_t kRoom = 64;
+    for (auto* list : {&touching_, &now_, &ended_, &begun_, &reportEnded_, &reportBegun_})
+        list->reserve(kRoom);
+    handles_.reserve(kRoom);
+}
 
 void TriggerContacts::add(ShapeCollider* x, ShapeCollider* y) {
     if (!x || !y || x == y) return;
@@ -54,7 +76,7 @@ void TriggerContacts::detect(btDiscreteDynamicsWorld& world, btCollisionDispatch
     now_.clear();
     btOverlappingPairCache* cache = world.getBroadphase()->getOverlappingPairCache();
     btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
-    btManifoldArray manifolds;
+    btManifoldArray& manifolds = manifolds_;
     for (int i = 0; i < pairs.size(); ++i) {
         btBroadphasePair& pair = pairs[i];
         auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
@@ -64,6 +86,7 @@ void TriggerContacts::detect(btDiscreteDynamicsWorld& world, btCollisionDispatch
         const Entry* e1 = entryOf(o1);
         if (!e0 || !e1 || ownerOf(*e0) == ownerOf(*e1)) continue;
         manifolds.resize(0);
+        if (boundsApart(pair, manifolds)) continue;
         narrowphase(pair, dispatcher, world.getDispatchInfo(), manifolds);
         for (int m = 0; m < manifolds.size(); ++m) {
             const btPersistentManifold& manifold = *manifolds[m];
@@ -103,8 +126,8 @@ void TriggerContacts::report(const std::vector<Contact>& contacts, bool begun) {
     if (contacts.empty()) return;
     // Handles first: a handler may switch objects off (which changes the touching set) or
     // destroy them.
-    std::vector<std::pair<Ref<ShapeCollider>, Ref<ShapeCollider>>> pairs;
-    pairs.reserve(contacts.size());
+    std::vector<std::pair<Ref<ShapeCollider>, Ref<ShapeCollider>>>& pairs = handles_;
+    pairs.clear();
     for (const Contact& c : contacts) pairs.emplace_back(c.a, c.b);
     for (auto& [ra, rb] : pairs) {
         for (int side = 0; side < 2; ++side) {
@@ -123,15 +146,18 @@ void TriggerContacts::report(const std::vector<Contact>& contacts, bool begun) {
             }
         }
     }
+    pairs.clear();
 }
 
 void TriggerContacts::dispatch() {
-    // Copies: reporting may make colliders leave, which edits the touching set.
-    std::vector<Contact> ended = std::move(ended_), begun = std::move(begun_);
+    // Copied out first: reporting may make colliders leave, which edits the touching set. Every
+    // list keeps its capacity.
+    reportEnded_.assign(ended_.begin(), ended_.end());
+    reportBegun_.assign(begun_.begin(), begun_.end());
     ended_.clear();
     begun_.clear();
-    report(ended, false);
-    report(begun, true);
+    report(reportEnded_, false);
+    report(reportBegun_, true);
 }
 
 void TriggerContacts::forget(const ShapeCollider& c) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
+
 #include "engine/core/ref.h"
 
 class btCollisionDispatcher;
@@ -29,6 +31,7 @@ struct Contact {
 
 class TriggerContacts {
 public:
+    TriggerContacts();
     // Finds the contacts touching now; `moving` are the entries whose bounds may have changed.
     void detect(btDiscreteDynamicsWorld& world, btCollisionDispatcher& dispatcher,
                 const std::vector<Entry*>* const* moving, int movingLists);
@@ -41,10 +44,15 @@ public:
 
 private:
     void add(ShapeCollider* x, ShapeCollider* y);
-    static void report(const std::vector<Contact>& contacts, bool begun);
+    void report(const std::vector<Contact>& contacts, bool begun);
     static GameObject* bodyObjectOf(const ShapeCollider& c);
 
     std::vector<Contact> touching_, now_, ended_, begun_;
+    // Kept between steps, so that a running step allocates nothing: the ended and begun
+    // contacts being reported, their handles, and the manifolds of one pair.
+    std::vector<Contact> reportEnded_, reportBegun_;
+    std::vector<std::pair<Ref<ShapeCollider>, Ref<ShapeCollider>>> handles_;
+    btManifoldArray manifolds_;
 };
 
 }  // namespace bv::physics
