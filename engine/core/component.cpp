@@ -79,6 +79,11 @@ void Component::startRoutine(Routine routine) {
     std::erase_if(routines_, [](const auto& r) { return r->done; });
 }
 
+void Component::reserveRoutines(std::size_t count) {
+    routines_.reserve(count);
+    engine().reserveRoutines(count);
+}
+
 void Component::stopRoutines() {
     for (auto& r : routines_) {
         r->alive = false;

@@ -71,6 +71,8 @@ public:
     void startRoutine(Routine routine);
     // Stops every routine of this component (deactivation and destroy do it too).
     void stopRoutines();
+    // Room for `count` routines running at once, so that starting them allocates nothing.
+    void reserveRoutines(std::size_t count);
 
     // Reports a scene set-up fault once for this component and field.
     void setupFault(std::string_view field, std::string_view what) const;

@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 
 #include <fmt/format.h>
@@ -112,6 +113,12 @@ void Engine::addRoutine(const std::shared_ptr<RoutineState>& routine) {
     routines_.push_back(routine);
 }
 
+void Engine::reserveRoutines(std::size_t more) {
+    // Room for what components said may run at once besides what runs now.
+    routinesExpected_ += more;
+    routines_.reserve(std::max(routinesExpected_, routines_.size() + more));
+}
+
 void Engine::requestScene(std::string_view name) {
     request_ = Request{true, std::string(name), -1};
 }
@@ -150,6 +157,7 @@ void Engine::replaceScene(std::unique_ptr<Scene> scene) {
     scheduler_.clear();
     for (auto& r : routines_) r->alive = false;
     routines_.clear();
+    routinesExpected_ = 0;
     uiEvents_.clear();
     pointers_.forget();
     if (physics_) physics_->sceneChanged(nullptr);
@@ -172,12 +180,24 @@ void Engine::setPhysics(std::unique_ptr<PhysicsSystem> physics) {
 namespace {
 template <class Fn>
 void dispatchTo(GameObject& trigger, Hook hook, Fn&& fn) {
-    // Copy: a handler may add components to the object.
-    std::vector<Ref<Component>> targets;
-    for (auto& c : trigger.components())
-        if (c->classInfo().has(hook)) targets.emplace_back(c.get());
-    for (auto& t : targets)
+    // Copy: a handler may add components to the object. An object's few listeners fit on the
+    // stack, so a trigger contact allocates nothing.
+    constexpr std::size_t kOnStack = 8;
+    std::array<Ref<Component>, kOnStack> few;
+    std::vector<Ref<Component>> many;
+    std::size_t count = 0;
+    for (auto& c : trigger.components()) {
+        if (!c->classInfo().has(hook)) continue;
+        if (count < kOnStack)
+            few[count] = Ref<Component>(c.get());
+        else
+            many.emplace_back(c.get());
+        ++count;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const Ref<Component>& t = i < kOnStack ? few[i] : many[i - kOnStack];
         if (Component* c = t.get(); c && c->running()) fn(*c);
+    }
 }
 }  // namespace
 

@@ -81,6 +81,8 @@ public:
 
     // --- routines ---
     void addRoutine(const std::shared_ptr<RoutineState>& routine);
+    // Room for `more` routines running at once besides those of the scene's other components.
+    void reserveRoutines(std::size_t more);
 
     // --- physics ---
     void setPhysics(std::unique_ptr<PhysicsSystem> physics);
@@ -136,6 +138,7 @@ private:
     SceneReader sceneReader_;
     std::function<void(const Scene&)> sceneObserver_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::size_t routinesExpected_ = 0;  // the room components of this scene asked for
     std::unique_ptr<PhysicsSystem> physics_;
     PrefsStore* prefs_ = nullptr;
     std::vector<std::pair<UiEventType, Ref<GameObject>>> uiEvents_;

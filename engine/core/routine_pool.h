@@ -11,6 +11,11 @@ namespace bv::routine_pool {
 void* allocate(std::size_t size);
 // Gives back a block from allocate(size).
 void release(void* p, std::size_t size) noexcept;
+// Up to `routines` more routines may run at once (a component that starts many says so when it
+// starts): a bucket's first chunk from the heap then holds room for all that were expected.
+void expect(std::size_t routines);
+// Takes back an expect(routines) of a component that is gone.
+void unexpect(std::size_t routines);
 
 // An allocator over the pool, for std::allocate_shared.
 template <class T>

@@ -4,6 +4,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/core/engine.h"
+#include "engine/core/routine_pool.h"
 #include "engine/physics/terrain.h"
 #include "engine/scene/assets.h"
 
@@ -24,7 +25,19 @@ void WT::bind(Binding<WT>& b) {
         .field("number", &WT::number, Access::Private);
 }
 
+WT::~waypointstraffic() {
+    if (waitsExpected_) routine_pool::unexpect(kWaitsAtOnce);
+}
+
 void WT::start() {
+    // Every frame within reach of a goal starts another wait: at 60 frames a second some sixty
+    // run at once, the longest being 1 s.
+    if (!waitsExpected_) routine_pool::expect(kWaitsAtOnce);
+    waitsExpected_ = true;
+    reserveRoutines(kWaitsAtOnce);
+    // A wait made and dropped unstarted takes the pool's room from the heap now, as the scene
+    // starts, rather than in play at the first goal.
+    { Routine unstarted = waitThenGo(0, number); }
     myTransform = gameObject();
     clips_ = gameObject()->getComponent<Animation>();
     if (!clips_) setupFault("Animation", "no clip player on the walker");

@@ -6,6 +6,8 @@
 // dimensions before the step, turning ignores height, and exactly 3 units does neither. The
 // waits are timed routines in scaled time; a numbered leg starts another in every frame the
 // walker is still within reach of its goal, and the first to run out moves it on.
+#include <cstddef>
+
 #include "engine/core/binding.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -21,6 +23,7 @@ public:
     static constexpr const char* kClassName = "waypointstraffic";
     static void bind(Binding<waypointstraffic>& b);
 
+    ~waypointstraffic() override;
     void start() override;
     // The ground snap, then the legs in table order.
     void update() override;
@@ -32,6 +35,8 @@ public:
     Routine Waitfour(float waitTime);
 
     static constexpr float kReach = 3;
+    // The waits one walker may have running at once (its longest, 1 s, at 60 frames a second).
+    static constexpr std::size_t kWaitsAtOnce = 64;
 
     float moveSpeed = 3;
     Ref<GameObject> starttarget, target2, target3, target4;
@@ -51,6 +56,7 @@ private:
     bool starttar = true;
     float number = 0;
     Animation* clips_ = nullptr;
+    bool waitsExpected_ = false;
 };
 
 }  // namespace bv
