@@ -143,8 +143,8 @@ void GameObject::setRotation(Quat world) {
 
 void GameObject::lookAt(Vec3 target) { setRotation(lookRotation(target - position())); }
 
-void GameObject::rotateOwnAxes(Vec3 degrees) {
-    setLocalRotation(glm::normalize(localRotation_ * eulerDegrees(degrees)));
-}
+void GameObject::rotateOwnAxes(Vec3 degrees) { rotateOwnAxes(eulerDegrees(degrees)); }
+
+void GameObject::rotateOwnAxes(Quat turn) { setLocalRotation(glm::normalize(localRotation_ * turn)); }
 
 }  // namespace bv

@@ -103,6 +103,8 @@ public:
     void lookAt(Vec3 target);
     // Rotates about its own axes by Euler angles in degrees.
     void rotateOwnAxes(Vec3 degrees);
+    // The same turn given as a rotation (a caller turning by one fixed step works it out once).
+    void rotateOwnAxes(Quat turn);
 
     // --- following transform changes (one listener at a time: the physics world) ---
     void setTransformListener(TransformListener* listener);

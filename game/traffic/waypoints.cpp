@@ -76,7 +76,9 @@ GameObject* W::currentMarker() const {
 }
 
 void W::update() {
-    temp = currentMarker();
+    // Set again only when it changes: a handle copy costs two atomic counts per frame.
+    GameObject* marker = currentMarker();
+    if (!marker || temp.get() != marker) temp = marker;
     if (isMov) move(true);
 }
 
@@ -96,7 +98,8 @@ void W::move(bool go) {
 }
 
 void W::wheelRotate(GameObject& wheel) {
-    wheel.rotateOwnAxes({kWheelStep, 0, 0});
+    static const Quat step = eulerDegrees({kWheelStep, 0, 0});
+    wheel.rotateOwnAxes(step);
 }
 
 int W::carsLevel() {
