@@ -48,6 +48,7 @@ void CollectionPoint::pickupanimation() {
     if (h.hidesLevelComplete) switchObject(levelcomplete, false, "levelcomplete");
     switchObject(missioncontrolls, false, "missioncontrolls");
     switchObject(truck, true, "truck");
+    aimAnimationCamera();
     switchObject(animationcamera, true, "animationcamera");
     playClip();
     if (!h.skipsAnimationStartLog) Log::debug("animation start");

@@ -38,6 +38,11 @@ public:
 
 protected:
     PickupSite() = default;
+    // The animation camera is shared by every site: before it comes on, it is put where this
+    // site's "cameraview" child stands (a child of the object carrying the site's component),
+    // looking at that view's "focus" child, so that it films the bin or the dump here. A site
+    // without a view leaves the camera where it is.
+    void aimAnimationCamera() const;
 };
 
 }  // namespace bv

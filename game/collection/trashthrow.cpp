@@ -66,6 +66,7 @@ void trashthrow::pickupanimation() {
     switchObject(fillimg, false, "fillimg");
     switchObject(maincamera, false, "maincamera");
     switchObject(truck, true, "truck");
+    aimAnimationCamera();
     switchObject(animationcamera, true, "animationcamera");
     switchDumpAnimation(true);
     invoke("tras", kTrashDelay);

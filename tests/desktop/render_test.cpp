@@ -24,6 +24,17 @@ bool brickOrPlaster(Rgb c) {
     return (c.r > c.b + 40 && c.r > 90) || (c.r > 150 && c.g > 130 && c.b > 100 && c.r > c.b + 15);
 }
 bool skyBlue(Rgb c) { return c.b > 170 && c.b > c.r + 25; }
+// The wheelie bin's dark green, lit or in shade (darker than grass or a green car).
+bool binGreen(Rgb c) { return c.g >= 30 && c.g <= 120 && c.g > c.r * 1.6 && c.g > c.b * 1.4; }
+// The dump's skip.
+bool skipOrange(Rgb c) { return c.r > 150 && c.g > 80 && c.g < 200 && c.b < 90 && c.r > c.g * 1.2; }
+// The share of the picture's middle (clear of the edge widgets and the pickup button) that
+// passes `test`.
+template <class Test>
+double middleShare(const Picture& p, Test test) {
+    const int w = p.width(), h = p.height();
+    return p.share(w / 5, h / 6, w * 4 / 5, h * 3 / 4, test);
+}
 
 GameRun runScript(const std::string& name, const std::string& text) {
     return binrovia("--data-dir " + freshDataFolder(name).string() + " --exec " +
@@ -64,9 +75,11 @@ TEST(Scene3D, StoreTruckTakesEachColourPicked) {
     }
 }
 
-TEST(Scene3D, DrivingShowsRoadBuildingsAndTruckThenThePickupClip) {
+TEST(Scene3D, DrivingShowsRoadBuildingsAndTruckThenThePickupAndTheDumpFramed) {
     const fs::path driving = outputFolder() / "gameplay_driving.png";
     const fs::path pickup = outputFolder() / "gameplay_pickup.png";
+    const fs::path swing = outputFolder() / "gameplay_pickup_swing.png";
+    const fs::path dump = outputFolder() / "gameplay_dump.png";
     GameRun r = runScript("gameplay_drive",
                           "set levels 1\n"
                           "scene gameplay\n"
@@ -82,7 +95,18 @@ TEST(Scene3D, DrivingShowsRoadBuildingsAndTruckThenThePickupClip) {
                           "click /gameplay/ui/driving/pickup\n"
                           "seconds 5\n"
                           "expect active /gameplay/cameras/animation yes\n"
-                          "screenshot " + pickup.string() + "\n");
+                          "screenshot " + pickup.string() + "\n"
+                          "seconds 3\n"
+                          "screenshot " + swing.string() + "\n"
+                          // The level's point is done: the dump opens, and films its bed tipping.
+                          "seconds 8\n"
+                          "expect active /gameplay/dump yes\n"
+                          "place /gameplay/truck at /gameplay/dump 0 2.2 0\n"
+                          "enter /gameplay/dump Player\n"
+                          "click /gameplay/ui/driving/pickup\n"
+                          "seconds 6\n"
+                          "expect active /gameplay/cameras/animation yes\n"
+                          "screenshot " + dump.string() + "\n");
     ASSERT_EQ(r.status, 0) << r.out;
     Picture d(driving);
     ASSERT_TRUE(d.loaded());
@@ -103,6 +127,17 @@ TEST(Scene3D, DrivingShowsRoadBuildingsAndTruckThenThePickupClip) {
             changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
         }
     EXPECT_GT(static_cast<double>(changed) / ((w / 4) * (h / 4)), 0.3);
+    // The animation camera films this point: the bin is in the middle of the picture as it
+    // rises from the kerb, and still as it swings over the truck.
+    EXPECT_LT(middleShare(d, binGreen), 0.001) << "the driving view has no bin in the middle";
+    EXPECT_GT(middleShare(p, binGreen), 0.004) << "the rising bin is not in view";
+    Picture s(swing);
+    ASSERT_TRUE(s.loaded());
+    EXPECT_GT(middleShare(s, binGreen), 0.004) << "the swinging bin is not in view";
+    // And the dump: its skip in the middle.
+    Picture u(dump);
+    ASSERT_TRUE(u.loaded());
+    EXPECT_GT(middleShare(u, skipOrange), 0.015) << "the dump's skip is not in view";
 }
 
 }  // namespace

@@ -206,6 +206,31 @@ TEST_F(TownScene, ThePointersTargetsStandOnTheirPoints) {
     }
 }
 
+// The shared animation camera films each pickup and the dump from the site's own view: the bin
+// (the dump's bed) close by and near the middle of the picture, wherever the town put the site.
+TEST_F(TownScene, EveryPointAndTheDumpHaveACameraViewOnTheirBin) {
+    std::vector<std::pair<std::string, std::string>> sites;  // the view's owner, what it films
+    const int points[] = {1, 2, 3, 4, 5, 3, 3, 3};
+    for (int level = 1; level <= 8; ++level)
+        for (int p = 1; p <= points[level - 1]; ++p) {
+            const auto point = fmt::format("/gameplay/levels/level{}/p{}", level, p);
+            sites.emplace_back(point + "/trigger", point + "/bin");
+        }
+    sites.emplace_back("/gameplay/dump", "/gameplay/dump/bed");
+    for (const auto& [owner, subject] : sites) {
+        SCOPED_TRACE(owner);
+        const GameObject* view = scene_->find(owner + "/cameraview");
+        const GameObject* focus = scene_->find(owner + "/cameraview/focus");
+        const GameObject* filmed = scene_->find(subject);
+        ASSERT_TRUE(view && focus && filmed);
+        const Vec3 eye = view->position(), look = glm::normalize(focus->position() - eye);
+        const Vec3 toSubject = filmed->position() + Vec3(0, 1, 0) - eye;
+        EXPECT_LT(glm::length(toSubject), 20);
+        EXPECT_GT(glm::dot(look, glm::normalize(toSubject)), std::cos(glm::radians(20.0f)));
+        EXPECT_GT(eye.y, 3) << "over the truck's roof";
+    }
+}
+
 TEST_F(TownScene, TheSceneCarriesTheRoadGraph) {
     const RoadGraph* g = RoadGraph::find(*scene_);
     ASSERT_TRUE(g);
