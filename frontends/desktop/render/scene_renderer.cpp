@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -15,7 +16,6 @@
 
 namespace bv {
 namespace {
-
 constexpr int kShadowSize = 1024;
 constexpr float kShadowReach = 55;  // metres around the point the camera looks at
 constexpr Vec3 kDefaultToSun{0.4f, 0.8f, 0.45f};
@@ -70,6 +70,26 @@ Lighting lightingOf(const RenderSnapshot& s) {
 
 void setVec3(GLint location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
 
+// The screen's corners (in normalised device coordinates) cut to where the view looks above the
+// horizon. How high a ray at the far plane points changes linearly across the screen, so one
+// straight cut of the screen's rectangle gives the sky's polygon: empty when looking down at
+// the ground, the whole screen when looking up.
+std::vector<glm::vec2> skyCorners(const glm::mat4& inverseViewProjection, Vec3 camera) {
+    const std::array<glm::vec2, 4> screen{{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
+    auto height = [&](glm::vec2 p) {
+        const glm::vec4 far = inverseViewProjection * glm::vec4(p, 1, 1);
+        return far.y / far.w - camera.y;
+    };
+    std::vector<glm::vec2> out;
+    for (size_t i = 0; i < screen.size(); ++i) {
+        const glm::vec2 a = screen[i], b = screen[(i + 1) % screen.size()];
+        const float ha = height(a), hb = height(b);
+        if (ha >= 0) out.push_back(a);
+        if ((ha >= 0) != (hb >= 0)) out.push_back(a + (b - a) * (ha / (ha - hb)));
+    }
+    return out;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
@@ -81,6 +101,12 @@ SceneRenderer::SceneRenderer() {
     }
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &skyVao_);
+    InstanceData nothing{};
+    nothing.world[15] = 1;  // every vertex at the origin: no area to draw
+    glGenBuffers(1, &warmInstance_);
+    glBindBuffer(GL_ARRAY_BUFFER, warmInstance_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof nothing, &nothing, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     makeShadowMap();
     ready_ = true;
 }
@@ -89,6 +115,7 @@ SceneRenderer::~SceneRenderer() {
     meshes_.clear();
     terrains_.clear();
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (warmInstance_) glDeleteBuffers(1, &warmInstance_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
@@ -101,8 +128,11 @@ void SceneRenderer::makeShadowMap() {
                  GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Beyond the map's edge nothing is in the sun's way.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float farthest[4] = {1, 1, 1, 1};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farthest);
     // Compared in the sampler: a linear filter then gives four shadow taps for one.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
@@ -128,7 +158,7 @@ const GpuMesh& SceneRenderer::terrainMesh(const RenderTerrain& terrain) {
 }
 
 void SceneRenderer::collect(const RenderSnapshot& s, const glm::mat4& viewProjection,
-                            bool castersOnly, std::vector<Batch>& batches) {
+                            bool castersOnly, const Vec3* eye, std::vector<Batch>& batches) {
     const auto planes = frustumPlanes(viewProjection);
     // (mesh, pattern) -> the instances of that batch, in the order met.
     std::map<std::pair<int, const GpuMesh*>, std::vector<InstanceData>> groups;
@@ -176,9 +206,45 @@ void SceneRenderer::collect(const RenderSnapshot& s, const glm::mat4& viewProjec
             Pattern::Grass);
     }
     batches.clear();
+    if (!eye) {
+        for (auto& [key, list] : groups) {
+            batches.push_back({key.first, key.second, instances_.size(), static_cast<int>(list.size())});
+            instances_.insert(instances_.end(), list.begin(), list.end());
+        }
+        return;
+    }
+    // Near things first, so that the depth test spares the shading of what they hide: each
+    // batch's instances from the nearest, the batches by their nearest instance, and the ground
+    // (streets, pavements and kerbs, then the grass under them) after all that stands on it.
+    auto distance2 = [eye](const InstanceData& d) {
+        const Vec3 p{d.world[12], d.world[13], d.world[14]};
+        return glm::dot(p - *eye, p - *eye);
+    };
+    auto groundRank = [](int pattern) {
+        const auto p = static_cast<Pattern>(pattern);
+        if (p == Pattern::Grass) return 2;
+        return p == Pattern::Asphalt || p == Pattern::Pavement || p == Pattern::Kerb ? 1 : 0;
+    };
+    struct Ordered {
+        int rank;
+        float nearest;
+        std::pair<int, const GpuMesh*> key;
+        std::vector<InstanceData>* list;
+    };
+    std::vector<Ordered> order;
+    order.reserve(groups.size());
     for (auto& [key, list] : groups) {
-        batches.push_back({key.first, key.second, instances_.size(), static_cast<int>(list.size())});
-        instances_.insert(instances_.end(), list.begin(), list.end());
+        std::sort(list.begin(), list.end(), [&](const InstanceData& a, const InstanceData& b) {
+            return distance2(a) < distance2(b);
+        });
+        order.push_back({groundRank(key.first), distance2(list.front()), key, &list});
+    }
+    std::sort(order.begin(), order.end(), [](const Ordered& a, const Ordered& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.nearest < b.nearest;
+    });
+    for (const auto& o : order) {
+        batches.push_back({o.key.first, o.key.second, instances_.size(), static_cast<int>(o.list->size())});
+        instances_.insert(instances_.end(), o.list->begin(), o.list->end());
     }
 }
 
@@ -207,8 +273,33 @@ void SceneRenderer::setLitUniforms(const GlProgram& p) {
     setVec3(p.uniform("uHaze"), frame_.haze);
     setVec3(p.uniform("uCamera"), frame_.camera);
     glUniform1f(p.uniform("uHazeDensity"), 0.0035f);
-    glUniform1i(p.uniform("uShadows"), 1);
     glUniform1i(p.uniform("uShadowMap"), 0);
+}
+
+void SceneRenderer::warmUp(int width, int height) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kBudget = std::chrono::milliseconds(4);
+    const auto start = Clock::now();
+    // The lit pass's state: the window's framebuffer, depth written, the sun's map on unit 0.
+    glViewport(0, 0, width, height);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    // Its instance has no size, so nothing is drawn.
+    const GpuMesh& mesh = meshFor("box", Vec3{1, 1, 1});
+    const int last = static_cast<int>(Pattern::Glow);
+    do {
+        if (const GlProgram* program = litProgram(nextWarm_)) {
+            glUseProgram(program->id());
+            mesh.draw(warmInstance_, 0, 1);
+        }
+        ++nextWarm_;
+    } while (nextWarm_ <= last && Clock::now() - start < kBudget);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glUseProgram(0);
 }
 
 int SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool lit) {
@@ -229,7 +320,10 @@ int SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool lit) {
 }
 
 int SceneRenderer::draw(const RenderSnapshot& s, int width, int height) {
-    if (!ready_ || !s.camera.present || width <= 0 || height <= 0) return 0;
+    if (!ready_ || width <= 0 || height <= 0) return 0;
+    // Not before the first frame is shown, which the player waits for.
+    if (framesDrawn_++ > 0 && nextWarm_ <= static_cast<int>(Pattern::Glow)) warmUp(width, height);
+    if (!s.camera.present) return 0;
     const RenderCamera& cam = s.camera;
     const int vx = static_cast<int>(cam.viewport.x * static_cast<float>(width));
     const int vy = static_cast<int>(cam.viewport.y * static_cast<float>(height));
@@ -250,8 +344,8 @@ int SceneRenderer::draw(const RenderSnapshot& s, int width, int height) {
         glm::ortho(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 320.0f) * lightView;
 
     instances_.clear();
-    collect(s, viewProjection, false, viewBatches_);
-    collect(s, lightMatrix, true, shadowBatches_);
+    collect(s, viewProjection, false, &cam.position, viewBatches_);
+    collect(s, lightMatrix, true, nullptr, shadowBatches_);
     const size_t bytes = instances_.size() * sizeof(InstanceData);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     if (bytes > bufferCapacity_) {
@@ -273,7 +367,11 @@ int SceneRenderer::draw(const RenderSnapshot& s, int width, int height) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
+    // Only the faces turned to the sun, which hide the rest of each closed caster: half the
+    // pixels. The sun's view is not mirrored, so those wind counter-clockwise.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(shadow_.id());
@@ -281,24 +379,25 @@ int SceneRenderer::draw(const RenderSnapshot& s, int width, int height) {
     drawCalls += drawBatches(shadowBatches_, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
-    // 2. The scene's depth alone, so that the lit pass shades each pixel once: a software
-    // renderer pays for every shaded pixel. The world's +Z forward mirrors GL's eye space, so
-    // front faces wind clockwise on screen.
+    // Where neither the town nor the sky is drawn, the view looks below the horizon: haze.
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glClearColor(haze.x * 0.95f, haze.y * 0.95f, haze.z * 0.95f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    glDisable(GL_BLEND);
+    // 2. The scene, lit, near things first (see collect) so that the depth test spares the
+    // shading of what they hide: a software renderer pays for every shaded pixel. The world's +Z
+    // forward mirrors GL's eye space, so front faces wind clockwise on screen.
     glViewport(vx, vy, vw, vh);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glUniformMatrix4fv(shadow_.uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    drawCalls += drawBatches(viewBatches_, false);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
-    // 3. The scene, lit, where its depth is the nearest.
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
     frame_.viewProjection = viewProjection;
     frame_.shadowMatrix = glm::mat4{0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1} * lightMatrix;
     frame_.toSun = light.toSun;
@@ -311,19 +410,27 @@ int SceneRenderer::draw(const RenderSnapshot& s, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     drawCalls += drawBatches(viewBatches_, true);
 
-    // 4. The sky, at the far plane, only where nothing was drawn.
-    glDisable(GL_CULL_FACE);
-    glUseProgram(sky_.id());
-    glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(glm::inverse(viewProjection)));
-    setVec3(sky_.uniform("uCamera"), cam.position);
-    setVec3(sky_.uniform("uToSun"), light.toSun);
-    setVec3(sky_.uniform("uSunColor"), light.sunColor);
-    setVec3(sky_.uniform("uZenith"), zenith);
-    setVec3(sky_.uniform("uHaze"), haze);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls;
+    // 3. The sky above the horizon, at the far plane, only where nothing was drawn.
+    const glm::mat4 inverse = glm::inverse(viewProjection);
+    const auto corners = skyCorners(inverse, cam.position);
+    if (corners.size() >= 3) {
+        glDisable(GL_CULL_FACE);
+        glUseProgram(sky_.id());
+        glUniform2fv(sky_.uniform("uCorners"), static_cast<GLsizei>(corners.size()),
+                     glm::value_ptr(corners[0]));
+        glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(inverse));
+        setVec3(sky_.uniform("uCamera"), cam.position);
+        setVec3(sky_.uniform("uToSun"), light.toSun);
+        setVec3(sky_.uniform("uSunColor"), light.sunColor);
+        setVec3(sky_.uniform("uZenith"), zenith);
+        setVec3(sky_.uniform("uHaze"), haze);
+        glBindVertexArray(skyVao_);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(corners.size()));
+        ++drawCalls;
+    }
 
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);

@@ -21,8 +21,9 @@ struct RenderSnapshot;
 
 class SceneRenderer {
   public:
-    // Compiles the depth and sky shaders (each pattern's lit one when first drawn); a failure is
-    // reported once and the renderer then draws nothing (or not that pattern).
+    // Compiles the depth and sky shaders; each pattern's lit one is built in the frames after the
+    // first, a few per frame, or when first drawn. A failure is reported once and the renderer
+    // then draws nothing (or not that pattern).
     SceneRenderer();
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -41,18 +42,25 @@ class SceneRenderer {
     const GpuMesh& meshFor(const std::string& shape, glm::vec3 size);
     const GpuMesh& terrainMesh(const struct RenderTerrain& terrain);
     // Adds to instances_, and fills `batches` with, what lies inside `viewProjection`'s view
-    // (with `castersOnly`, what casts a shadow).
+    // (with `castersOnly`, what casts a shadow); with an `eye`, in the order to draw from it.
     void collect(const RenderSnapshot& snapshot, const glm::mat4& viewProjection, bool castersOnly,
-                 std::vector<Batch>& batches);
+                 const Vec3* eye, std::vector<Batch>& batches);
     // With `lit`, each batch in its pattern's program; else in the program bound.
     int drawBatches(const std::vector<Batch>& batches, bool lit);
     void makeShadowMap();
 
     // The lit program of one pattern, built when first needed; null when it failed to build.
     const GlProgram* litProgram(int pattern);
+    // Builds lit programs not built yet and draws each once with nothing to show, in the lit
+    // pass's state, so that the driver also makes its code for them: a software renderer does
+    // that at a program's first draw, which would stall the first frame of play by a second.
+    void warmUp(int width, int height);
     void setLitUniforms(const GlProgram& program);
 
     bool ready_ = false;
+    int framesDrawn_ = 0;
+    int nextWarm_ = 0;  // the patterns below this are built (or failed)
+    GLuint warmInstance_ = 0;  // one instance of zero size
     GlProgram shadow_, sky_;
     std::map<int, std::unique_ptr<GlProgram>> lit_;
     std::map<int, bool> litFailed_;
