@@ -1,11 +1,11 @@
 // A gameplay frame in the town: the gameplay scene with the town loaded, level 5 running and the
-// truck driving its route on the autopilot (no traffic yet), in the game's town of 4 x 4 blocks
-// and in one of 14 x 14 (about ten times the buildings and colliders, the same middle), written
-// by the town generator into a copy of the scene folder. Each timed iteration is one engine
-// frame (1/60 s) in which the truck moves; the autopilot's own choices between frames are not
-// timed. "bullet_us" is the time inside Bullet's step per frame (timed from its internal tick
-// callbacks: collision, solver, integration and the raycast vehicle's action), "bullet_share"
-// its part of the frame.
+// truck driving its route on the autopilot (its traffic driving and walking too), in the game's
+// town of 4 x 4 blocks and in one of 14 x 14 (about ten times the buildings and colliders, the
+// same middle), written by the town generator into a copy of the scene folder. Each timed
+// iteration is one engine frame (1/60 s) in which the truck moves; the autopilot's own choices
+// between frames are not timed. "bullet_us" is the time inside Bullet's step per frame (timed
+// from its internal tick callbacks: collision, solver, integration and the raycast vehicle's
+// action), "bullet_share" its part of the frame.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
