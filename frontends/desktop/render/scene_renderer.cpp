@@ -16,8 +16,8 @@
 
 namespace bv {
 namespace {
-constexpr int kShadowSize = 1024;
-constexpr float kShadowReach = 55;  // metres around the point the camera looks at
+constexpr int kShadowSize = 768;
+constexpr float kShadowReach = 45;  // metres around the point the camera looks at
 constexpr Vec3 kDefaultToSun{0.4f, 0.8f, 0.45f};
 
 // The six planes of a view, each (normal, distance) with the inside positive.
