@@ -75,11 +75,13 @@ std::string car(const TrafficPlan& plan, const TrafficCar& c) {
     std::string switched;
     for (const std::string& name : switchableCars())
         switched += fmt::format(", \"{}\": \"{}/cars/{}\"", name, kTraffic, name);
+    // The trigger round the car stays clear of the ground: touching the terrain it would cost the
+    // trigger search a box-against-terrain test for every car after every step.
     return fmt::format(
         "      {{\"name\": \"{}\", \"tag\": \"Traffic\", {}\"position\": {}, \"rotation\": [0, {}, 0], "
         "\"components\": [\n"
         "        {{\"class\": \"BoxCollider\", \"size\": [1.6, 1.2, 3.8]}}, "
-        "{{\"class\": \"BoxCollider\", \"isTrigger\": true, \"size\": [1.8, 1.4, 4.4]}}, "
+        "{{\"class\": \"BoxCollider\", \"isTrigger\": true, \"center\": [0, 0.15, 0], \"size\": [1.8, 1.4, 4.4]}}, "
         "{{\"class\": \"Rigidbody\", \"mass\": 1000, \"drag\": 1, \"angularDrag\": 40, \"useGravity\": false}},\n"
         "        {{\"class\": \"waypoints\", \"speed\": {}, \"waypoint\": {}, \"target\": [{}],\n"
         "         \"Wheelmesh\": [{}]{}}}],\n"
