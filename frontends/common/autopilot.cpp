@@ -10,6 +10,7 @@
 #include "engine/nav/road_graph.h"
 #include "engine/nav/road_route.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/scene.h"
 #include "frontends/common/scene_lookup.h"
 #include "platform/vehicle_controller.h"
@@ -22,6 +23,7 @@ constexpr float kStuckAfter = 5;       // s without a metre of progress along th
 constexpr float kReverseFor = 3;       // s of reversing to get free
 constexpr float kStoppedBelow = 0.3f;  // m/s: slow enough to press the pickup button
 constexpr float kPointedWithin = 8;    // degrees between the pointer and a target's direction
+constexpr float kOpenWithin = 4;       // m from a target to a running trigger that opens it
 constexpr float kWaitAtMost = 4;       // s of waiting for traffic before passing it
 constexpr float kPassFor = 8;          // s of creeping past what it waited for
 constexpr float kCreep = 0.35f;        // throttle while passing
@@ -130,6 +132,25 @@ void Autopilot::release() {
     apply(DriveCommand{});
 }
 
+void Autopilot::findSiteTriggers(const Scene& scene) {
+    // The triggers that can mark a target open: those standing at a target when the scene starts.
+    // The traffic's triggers (route markers, cars) are many, and a car driving past a target does
+    // not open it.
+    for (GameObject* o : scene.objects()) {
+        if (o->getComponent<Rigidbody>()) continue;
+        for (const auto& c : o->components()) {
+            auto* col = dynamic_cast<Collider*>(c.get());
+            if (!col || !col->isTrigger) continue;
+            const Vec3 at = o->position();
+            const bool atTarget = std::any_of(
+                parts_.targets.begin(), parts_.targets.end(), [&](const Ref<GameObject>& t) {
+                    return t && groundDistance(t->position(), at) < kOpenWithin;
+                });
+            if (atTarget) siteTriggers_.push_back(col);
+        }
+    }
+}
+
 int Autopilot::pointedTarget() const {
     const Component* pointer = parts_.pointer.get();
     if (!pointer || !pointer->gameObject()) return 0;
@@ -138,7 +159,7 @@ int Autopilot::pointedTarget() const {
     // Targets in nearly the same direction: the one at a point that is open now wins.
     auto open = [&](Vec3 target) {
         for (Vec3 at : openPlaces_)
-            if (groundDistance(at, target) < 4) return true;
+            if (groundDistance(at, target) < kOpenWithin) return true;
         return false;
     };
     int best = 0;
@@ -210,19 +231,16 @@ void Autopilot::beforeFrame(Engine& engine) {
         target_ = pressedAt_ = level_ = 0;
         countdown_ = timeLeftAtWin_ = 0;
         follower_.clear();
-        allTriggers_.clear();
+        siteTriggers_.clear();
         openPlaces_.clear();
         if (!findParts(*scene)) return;
-        for (GameObject* o : scene->objects())
-            for (const auto& c : o->components())
-                if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->isTrigger)
-                    allTriggers_.push_back(col);
+        findSiteTriggers(*scene);
     }
     if (!parts_.levelManager) return;
     now_ = static_cast<float>(engine.time().time);
     // What stays the same through this frame's decisions: where the open triggers stand.
     openPlaces_.clear();
-    for (const Ref<Collider>& c : allTriggers_)
+    for (const Ref<Collider>& c : siteTriggers_)
         if (c && c->running()) openPlaces_.push_back(c->gameObject()->position());
 
     watchOutcome();

@@ -11,8 +11,8 @@
 // car that stands for more than a few seconds (one the truck touched stops for 6 s) it passes,
 // creeping by. Each contact with a car is told, and counted. Waiting for traffic is not being
 // stuck. If the truck makes no progress along its route for 5 s it brakes, reverses for a few
-// seconds and plans again, and says so. Everything it does is told through the report callback, one line
-// per event, without time stamps (the caller adds them).
+// seconds and plans again, and says so. Everything it does is told through the report callback, one
+// line per event, without time stamps (the caller adds them).
 #include <array>
 #include <functional>
 #include <string>
@@ -72,6 +72,7 @@ class Autopilot {
     };
 
     bool findParts(const Scene& scene);
+    void findSiteTriggers(const Scene& scene);
     void startLevel();
     void watchOutcome();
     // The target the pointer faces now: 1..25, or 0.
@@ -89,8 +90,8 @@ class Autopilot {
     Report report_;
     std::function<bool()> pressPickup_;
     Parts parts_;
-    std::vector<Ref<Collider>> allTriggers_;     // the scene's trigger colliders
-    std::vector<Vec3> openPlaces_;               // where those running in the last frame stand
+    std::vector<Ref<Collider>> siteTriggers_;  // the triggers standing at targets
+    std::vector<Vec3> openPlaces_;             // where those running in the last frame stand
     Phase phase_ = Phase::ChooseMode;
     Outcome outcome_ = Outcome::Playing;
     PathFollower follower_;
