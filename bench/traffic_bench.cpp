@@ -90,6 +90,13 @@ struct Traffic : bv::bench::GameplayFixture {
         }
         for (int i = 0; i < 300; ++i) engine.frame(kDt);  // every car and walker on its way
     }
+    // Where every car, then every walker, is now.
+    std::vector<bv::Vec3> positions() const {
+        std::vector<bv::Vec3> at;
+        for (const bv::waypoints* c : cars) at.push_back(c->gameObject()->position());
+        for (const bv::waypointstraffic* w : walkers) at.push_back(w->gameObject()->position());
+        return at;
+    }
 };
 
 void perItem(benchmark::State& state, const char* name, std::size_t items) {
@@ -100,8 +107,18 @@ void perItem(benchmark::State& state, const char* name, std::size_t items) {
 
 void BM_TrafficFrame(benchmark::State& state) {
     Traffic t(static_cast<int>(state.range(0)));
+    const std::vector<bv::Vec3> before = t.positions();
     for (auto _ : state) t.engine.frame(kDt);
     perItem(state, "s/(car+walker)", t.cars.size() + t.walkers.size());
+    // The figure is of a living town: every car and walker went some way while timed (in runs of
+    // 2 s or more, longer than any walker's wait).
+    if (state.iterations() < 120) return;
+    const std::vector<bv::Vec3> after = t.positions();
+    for (std::size_t i = 0; i < after.size(); ++i)
+        if (glm::length(after[i] - before[i]) < 0.01f) {
+            state.SkipWithError("a car or walker stood still through the timed frames");
+            return;
+        }
 }
 BENCHMARK(BM_TrafficFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
