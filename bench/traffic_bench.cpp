@@ -1,5 +1,6 @@
-// Traffic at scale: N traffic cars, each round its own square of four markers well apart from the
-// others, and N pedestrians, each round its own four-point circuit, on flat ground with physics.
+// Traffic at scale: N traffic cars (built as the town's are), each round its own square of four
+// markers well apart from the others, and N pedestrians, each round its own four-point circuit,
+// on flat ground with physics.
 // Timed: the game's own work per car and per pedestrian (their update steps, as the frame calls
 // them) and the whole frame with Bullet, at N = 100 and 1,000.
 #include <benchmark/benchmark.h>
@@ -51,7 +52,7 @@ std::string trafficScene(int n) {
         objects += fmt::format(
             R"(, {{"name": "loop{}", "children": [{}]}},
             {{"name": "car{}", "tag": "Traffic", "position": {}, "rotation": [0, 90, 0], "components": [
-              {{"class": "BoxCollider", "size": [1.6, 1.2, 3.8]}}, {{"class": "BoxCollider", "isTrigger": true, "size": [1.8, 1.4, 4.4]}},
+              {{"class": "BoxCollider", "size": [1.6, 1.2, 3.8]}}, {{"class": "BoxCollider", "isTrigger": true, "center": [0, 0.15, 0], "size": [1.8, 1.4, 4.4]}},
               {{"class": "Rigidbody", "mass": 1000, "drag": 1, "angularDrag": 40, "useGravity": false}},
               {{"class": "waypoints", "speed": 3, "waypoint": 0, "target": [{}], "Wheelmesh": ["/car{}/w0", "/car{}/w1", "/car{}/w2", "/car{}/w3"]{}}}],
              "children": [{{"name": "w0"}}, {{"name": "w1"}}, {{"name": "w2"}}, {{"name": "w3"}}]}})",
