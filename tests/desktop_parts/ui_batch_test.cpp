@@ -1,5 +1,6 @@
-// The UI's frame batch and glyph atlas, without a window: which list a shape goes to, the depth
-// that keeps the canvas order across the two lists, glyphs cut to their ink, rows to upload.
+// The UI's frame batch and glyph atlas, without a window: the runs a frame's shapes are drawn in
+// (opaque ones ahead of see-through ones they do not cover), glyphs cut to their ink, rows to
+// upload.
 #include <gtest/gtest.h>
 
 #include "frontends/desktop/ui/glyph_atlas.h"
@@ -8,30 +9,34 @@
 namespace bv {
 namespace {
 
-TEST(UiBatch, OpaqueFillsAndTheRestGoApartButKeepTheirOrderInDepth) {
+TEST(UiBatch, OpaqueFillsGoAheadOfSeeThroughOnesTheyDoNotCover) {
     UiBatch batch;
-    batch.rect(0, 0, 100, 100, Color{1, 0, 0, 1});          // under everything
-    batch.rect(10, 10, 50, 50, Color{0, 0, 0, 0.5f});       // see-through, over the first
+    const Color red{1, 0, 0, 1}, shade{0, 0, 0, 0.5f}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+    batch.rect(0, 0, 100, 100, red);                      // under everything
+    batch.rect(10, 10, 50, 50, shade);                    // see-through, over the red
     batch.glyph(20, 20, 8, 12, {0, 0}, {0.1f, 0.1f}, Color{1, 1, 1, 1});
-    batch.rect(30, 30, 50, 50, Color{0, 1, 0, 1});          // opaque, over both
-    batch.rect(0, 0, 100, 100, Color{1, 1, 1, 0});          // invisible: nothing
-    batch.rect(0, 0, 0, 100, Color{1, 1, 1, 1});            // no area: nothing
-    ASSERT_EQ(batch.opaque().size(), 12u);
-    ASSERT_EQ(batch.blended().size(), 12u);
-    const float under = batch.opaque().front().z, over = batch.opaque().back().z;
-    const float shade = batch.blended().front().z, glyph = batch.blended().back().z;
-    // Nearer is smaller (the depth test passes on less).
-    EXPECT_LT(shade, under);
-    EXPECT_LT(glyph, shade);
-    EXPECT_LT(over, glyph);
+    batch.rect(200, 0, 50, 50, green);                    // clear of both: drawn with the red
+    batch.rect(40, 40, 50, 50, blue);                     // over the shade: after it
+    batch.rect(0, 0, 100, 100, Color{1, 1, 1, 0});        // invisible: nothing
+    batch.rect(0, 0, 0, 100, red);                        // no area: nothing
+    batch.finish();
+    const auto& runs = batch.runs();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_FALSE(runs[0].blended);
+    EXPECT_EQ(runs[0].count, 12);  // red and green
+    EXPECT_TRUE(runs[1].blended);
+    EXPECT_EQ(runs[1].count, 12);  // the shade and the glyph
+    EXPECT_FALSE(runs[2].blended);
+    EXPECT_EQ(runs[2].count, 6);   // blue
+    const auto& v = batch.vertices();
+    ASSERT_EQ(v.size(), 30u);
+    EXPECT_EQ(v[6].g, 1.0f) << "green joins the first run";
+    EXPECT_EQ(v[24].b, 1.0f) << "blue is drawn last";
     // Fills read no texel; a glyph its patch.
-    EXPECT_LT(batch.opaque().front().u, 0);
-    EXPECT_LT(batch.blended().front().u, 0);
-    EXPECT_GE(batch.blended().back().u, 0);
+    EXPECT_LT(v[12].u, 0);
+    EXPECT_GE(v[18].u, 0);
     batch.clear();
     EXPECT_TRUE(batch.empty());
-    batch.rect(0, 0, 1, 1, Color{1, 1, 1, 1});
-    EXPECT_FLOAT_EQ(batch.opaque().front().z, under) << "the order starts again each frame";
 }
 
 TEST(GlyphAtlas, GlyphsAreCutToTheirInkAndOnlyTheirRowsAreUploaded) {

@@ -1,6 +1,8 @@
 #include "frontends/desktop/ui/ui_batch.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cmath>
 
 namespace bv {
@@ -14,30 +16,76 @@ Vec2 onCircle(Vec2 c, float r, float degrees) {
     const float a = glm::radians(degrees);
     return {c.x + r * std::cos(a), c.y + r * std::sin(a)};
 }
-// Steps of the drawing order in window depth: far apart for a 24-bit depth buffer, room for a
-// million triangles a frame (beyond that the last ones share the nearest depth).
-constexpr int kMaxOrder = 1 << 20;
-constexpr float kDepthStep = 1.0f / static_cast<float>(kMaxOrder + 1);
 constexpr Vec2 kSolid{-1, -1};
+
+template <class V>
+auto boundsOf(const V* v, int n) {
+    float x0 = v[0].x, y0 = v[0].y, x1 = v[0].x, y1 = v[0].y;
+    for (int i = 1; i < n; ++i) {
+        x0 = std::min(x0, v[i].x), y0 = std::min(y0, v[i].y);
+        x1 = std::max(x1, v[i].x), y1 = std::max(y1, v[i].y);
+    }
+    return std::array<float, 4>{x0, y0, x1, y1};
+}
 }  // namespace
 
 void UiBatch::clear() {
+    vertices_.clear();
+    runs_.clear();
     opaque_.clear();
     blended_.clear();
-    order_ = 0;
+    blendedBoxes_.clear();
 }
 
-float UiBatch::nextDepth() {
-    order_ = std::min(order_ + 1, kMaxOrder);
-    const float window = 1.0f - static_cast<float>(order_) * kDepthStep;  // 0 near, 1 far
-    return window * 2 - 1;
+void UiBatch::flush() {
+    auto append = [&](std::vector<UiVertex>& from, bool blended) {
+        if (from.empty()) return;
+        runs_.push_back({static_cast<int>(vertices_.size()), static_cast<int>(from.size()), blended});
+        vertices_.insert(vertices_.end(), from.begin(), from.end());
+        from.clear();
+    };
+    append(opaque_, false);
+    append(blended_, true);
+    blendedBoxes_.clear();
+}
+
+void UiBatch::finish() { flush(); }
+
+void UiBatch::opaqueTriangle(const UiVertex (&v)[3]) {
+    // It may go ahead of the pending see-through shapes only if it covers none of them.
+    const auto b = boundsOf(v, 3);
+    const Box box{b[0], b[1], b[2], b[3]};
+    for (const Box& o : blendedBoxes_)
+        if (box.meets(o)) {
+            flush();
+            break;
+        }
+    opaque_.insert(opaque_.end(), std::begin(v), std::end(v));
+}
+
+void UiBatch::blendedVertices(const UiVertex* v, int n) {
+    const auto b = boundsOf(v, n);
+    const Box box{b[0], b[1], b[2], b[3]};
+    // Neighbouring glyphs and pieces of one shape share a box, so the list stays short.
+    if (!blendedBoxes_.empty() && blendedBoxes_.back().meets(box)) {
+        Box& last = blendedBoxes_.back();
+        last = {std::min(last.x0, box.x0), std::min(last.y0, box.y0), std::max(last.x1, box.x1),
+                std::max(last.y1, box.y1)};
+    } else {
+        blendedBoxes_.push_back(box);
+    }
+    blended_.insert(blended_.end(), v, v + n);
 }
 
 void UiBatch::triangle(Vec2 a, Vec2 b, Vec2 c, Color color) {
     if (color.a <= 0) return;
-    auto& to = color.a >= 1 ? opaque_ : blended_;
-    const float z = nextDepth();
-    for (Vec2 p : {a, b, c}) to.push_back({p.x, p.y, z, kSolid.x, kSolid.y, color.r, color.g, color.b, color.a});
+    const UiVertex v[3] = {{a.x, a.y, kSolid.x, kSolid.y, color.r, color.g, color.b, color.a},
+                           {b.x, b.y, kSolid.x, kSolid.y, color.r, color.g, color.b, color.a},
+                           {c.x, c.y, kSolid.x, kSolid.y, color.r, color.g, color.b, color.a}};
+    if (color.a >= 1)
+        opaqueTriangle(v);
+    else
+        blendedVertices(v, 3);
 }
 
 void UiBatch::quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color) {
@@ -96,16 +144,13 @@ void UiBatch::polygon(const std::vector<Vec2>& points, Color color) {
 
 void UiBatch::glyph(float x, float y, float w, float h, Vec2 uv0, Vec2 uv1, Color color) {
     if (color.a <= 0 || w <= 0 || h <= 0) return;
-    const float z = nextDepth();
     auto vertex = [&](float px, float py, float u, float v) {
-        blended_.push_back({px, py, z, u, v, color.r, color.g, color.b, color.a});
+        return UiVertex{px, py, u, v, color.r, color.g, color.b, color.a};
     };
-    vertex(x, y, uv0.x, uv0.y);
-    vertex(x + w, y, uv1.x, uv0.y);
-    vertex(x + w, y + h, uv1.x, uv1.y);
-    vertex(x, y, uv0.x, uv0.y);
-    vertex(x + w, y + h, uv1.x, uv1.y);
-    vertex(x, y + h, uv0.x, uv1.y);
+    const UiVertex quad[6] = {vertex(x, y, uv0.x, uv0.y),         vertex(x + w, y, uv1.x, uv0.y),
+                              vertex(x + w, y + h, uv1.x, uv1.y), vertex(x, y, uv0.x, uv0.y),
+                              vertex(x + w, y + h, uv1.x, uv1.y), vertex(x, y + h, uv0.x, uv1.y)};
+    blendedVertices(quad, 6);
 }
 
 }  // namespace bv

@@ -1,9 +1,9 @@
 #pragma once
-// The UI's triangles for one frame, in window pixels, built on the CPU and drawn in two calls.
-// Opaque solid shapes go to one list, drawn without blending or texture; everything else (see-
-// through shapes and glyphs) to a second, drawn blended in canvas order. Each triangle carries
-// its place in the drawing order as its depth, so the opaque list may be drawn first and the
-// depth test still lets later shapes cover earlier ones exactly as if all were drawn in order.
+// The UI's triangles for one frame, in window pixels, built on the CPU into one buffer and drawn
+// in a few calls. Opaque solid shapes are drawn without blending or a texture; see-through
+// shapes and glyphs blended. Each opaque triangle moves ahead of the see-through ones before it
+// that it does not touch, so the frame falls into a few runs (opaque, then see-through) that
+// draw exactly what drawing every shape in order would.
 #include <vector>
 
 #include "engine/math/maths.h"
@@ -12,18 +12,24 @@ namespace bv {
 
 struct UiVertex {
     float x, y;   // window pixels, y down
-    float z;      // clip-space depth: later in the drawing order is nearer
     float u, v;   // atlas coordinates; u < 0 for a solid fill
     float r, g, b, a;
 };
 
 class UiBatch {
 public:
+    // One draw call: `count` vertices from `first`, blended or not.
+    struct Run {
+        int first = 0, count = 0;
+        bool blended = false;
+    };
+
     void clear();
-    // Opaque solid triangles, in any order; see-through ones and glyphs, in drawing order.
-    const std::vector<UiVertex>& opaque() const { return opaque_; }
-    const std::vector<UiVertex>& blended() const { return blended_; }
-    bool empty() const { return opaque_.empty() && blended_.empty(); }
+    // The frame's vertices and the runs that draw them, in order (finish() first).
+    void finish();
+    const std::vector<UiVertex>& vertices() const { return vertices_; }
+    const std::vector<Run>& runs() const { return runs_; }
+    bool empty() const { return vertices_.empty() && opaque_.empty() && blended_.empty(); }
 
     void triangle(Vec2 a, Vec2 b, Vec2 c, Color color);
     void quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color);  // corners in order round it
@@ -41,9 +47,20 @@ public:
     void glyph(float x, float y, float w, float h, Vec2 uv0, Vec2 uv1, Color color);
 
 private:
-    float nextDepth();
+    struct Box {
+        float x0, y0, x1, y1;
+        bool meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    };
+    void opaqueTriangle(const UiVertex (&v)[3]);
+    void blendedVertices(const UiVertex* v, int n);
+    void flush();  // the pending run pair goes to the buffer
+
+    std::vector<UiVertex> vertices_;
+    std::vector<Run> runs_;
+    // The run pair being built: opaque triangles to draw first, then the see-through ones, with
+    // the see-through ones' bounds.
     std::vector<UiVertex> opaque_, blended_;
-    int order_ = 0;
+    std::vector<Box> blendedBoxes_;
 };
 
 }  // namespace bv

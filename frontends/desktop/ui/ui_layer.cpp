@@ -34,7 +34,7 @@ constexpr int kMousePointer = 0;
 int fingerPointer(SDL_FingerID finger) { return 1 + static_cast<int>(finger & 0xffff); }
 
 const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
+layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 colour;
 uniform vec2 viewport;
@@ -43,7 +43,7 @@ out vec4 vColour;
 void main() {
     vUv = uv;
     vColour = colour;
-    gl_Position = vec4(position.x / viewport.x * 2.0 - 1.0, 1.0 - position.y / viewport.y * 2.0, position.z, 1.0);
+    gl_Position = vec4(position.x / viewport.x * 2.0 - 1.0, 1.0 - position.y / viewport.y * 2.0, 0.0, 1.0);
 })";
 
 // Opaque fills: the colour, nothing read.
@@ -100,7 +100,7 @@ UiLayer::UiLayer(DesktopFrontEnd& frontEnd) : frontEnd_(frontEnd) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, x)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, u)));
     glEnableVertexAttribArray(2);
@@ -235,9 +235,8 @@ void UiLayer::draw(Engine& engine, const DrawTarget& target) {
 }
 
 void UiLayer::upload(const DrawTarget& target) {
-    if (batch_.empty()) return;
-    const auto& opaque = batch_.opaque();
-    const auto& blended = batch_.blended();
+    batch_.finish();
+    if (batch_.vertices().empty()) return;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     if (atlas_.dirtyTop() < atlas_.dirtyBottom()) {
@@ -247,47 +246,32 @@ void UiLayer::upload(const DrawTarget& target) {
                         atlas_.texels().data() + static_cast<size_t>(top) * GlyphAtlas::kSize);
         atlas_.uploaded();
     }
-    // One buffer for the frame: the opaque triangles, then the see-through ones.
+    // One buffer for the frame, drawn run by run.
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const auto bytes = [](const std::vector<UiVertex>& v) { return static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)); };
-    glBufferData(GL_ARRAY_BUFFER, bytes(opaque) + bytes(blended), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes(opaque), opaque.data());
-    glBufferSubData(GL_ARRAY_BUFFER, bytes(opaque), bytes(blended), blended.data());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.vertices().size() * sizeof(UiVertex)),
+                 batch_.vertices().data(), GL_STREAM_DRAW);
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    // The depth test keeps the canvas order only when the two lists meet.
-    const bool ordered = !opaque.empty() && !blended.empty();
-    if (ordered) {
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDepthMask(GL_TRUE);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const auto w = static_cast<float>(target.width), h = static_cast<float>(target.height);
-    int calls = 0;
-    if (!opaque.empty()) {
-        glDisable(GL_BLEND);
-        glUseProgram(solid_.id());
-        glUniform2f(solidViewport_, w, h);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(opaque.size()));
-        ++calls;
-    }
-    if (!blended.empty()) {
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(blended_.id());
-        glUniform2f(blendedViewport_, w, h);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(opaque.size()), static_cast<GLsizei>(blended.size()));
-        ++calls;
+    glUseProgram(solid_.id());
+    glUniform2f(solidViewport_, w, h);
+    glUseProgram(blended_.id());
+    glUniform2f(blendedViewport_, w, h);
+    for (const UiBatch::Run& run : batch_.runs()) {
+        if (run.blended) {
+            glEnable(GL_BLEND);
+            glUseProgram(blended_.id());
+        } else {
+            glDisable(GL_BLEND);
+            glUseProgram(solid_.id());
+        }
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    target.countDrawCalls(calls);
+    target.countDrawCalls(static_cast<int>(batch_.runs().size()));
 }
 
 void UiLayer::writeListing(Engine& engine) {
