@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/render/render_snapshot.h"
+#include "frontends/desktop/render/ground_cover.h"
 
 namespace bv {
 namespace {
@@ -149,7 +150,7 @@ MeshData buildShape(std::string_view shape, Vec3 size) {
     return box(size);
 }
 
-MeshData buildTerrain(const RenderTerrain& t) {
+MeshData buildTerrain(const RenderTerrain& t, const std::vector<GroundRect>& cover) {
     Builder b;
     auto height = [&](int i, int j) {
         i = std::clamp(i, 0, t.width - 1);
@@ -165,6 +166,12 @@ MeshData buildTerrain(const RenderTerrain& t) {
     auto id = [&](int i, int j) { return static_cast<std::uint32_t>(j * t.width + i); };
     for (int j = 0; j + 1 < t.length; ++j)
         for (int i = 0; i + 1 < t.width; ++i) {
+            const float x = t.origin.x + static_cast<float>(i) * t.spacing;
+            const float z = t.origin.z + static_cast<float>(j) * t.spacing;
+            const float highest = t.origin.y + std::max({height(i, j), height(i + 1, j),
+                                                         height(i, j + 1), height(i + 1, j + 1)});
+            if (!cover.empty() && coveredBy({x, z, x + t.spacing, z + t.spacing}, highest, cover))
+                continue;
             b.triangle(id(i, j), id(i + 1, j), id(i, j + 1));
             b.triangle(id(i + 1, j), id(i + 1, j + 1), id(i, j + 1));
         }

@@ -11,6 +11,7 @@
 namespace bv {
 
 struct RenderTerrain;
+struct GroundRect;
 
 struct MeshVertex {
     Vec3 position;
@@ -30,6 +31,8 @@ MeshData buildShape(std::string_view shape, Vec3 size);
 
 // The height field as terrain.h lays it out: point (i, j) at (i * spacing, height, j * spacing)
 // from the terrain's origin, each cell split along the diagonal from (i + 1, j) to (i, j + 1).
-MeshData buildTerrain(const RenderTerrain& terrain);
+// The cells that `cover` (world rectangles of ground drawn over the terrain) hides wholly, at
+// or above their highest point, are left out; their points stay, unused.
+MeshData buildTerrain(const RenderTerrain& terrain, const std::vector<GroundRect>& cover);
 
 }  // namespace bv

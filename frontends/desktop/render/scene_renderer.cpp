@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/render_snapshot.h"
+#include "frontends/desktop/render/ground_cover.h"
 #include "frontends/desktop/render/material_look.h"
 #include "frontends/desktop/render/shaders.h"
 
@@ -29,13 +30,20 @@ std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
     return p;
 }
 
+// Flat things (the ground, streets, pavements, kerbs): they lie on the terrain and cast no
+// shadow worth a pass.
+bool isGround(Pattern p) {
+    return p == Pattern::Grass || p == Pattern::Asphalt || p == Pattern::Pavement || p == Pattern::Kerb;
+}
+
 bool sphereInside(const std::array<glm::vec4, 6>& planes, Vec3 centre, float radius) {
     for (const auto& p : planes)
         if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
     return true;
 }
 
-std::uint64_t terrainKey(const RenderTerrain& t) {
+// The terrain's height field and the ground drawn over it, which its mesh leaves out.
+std::uint64_t terrainKey(const RenderTerrain& t, const std::vector<GroundRect>& cover) {
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const void* data, size_t n) {
         const auto* b = static_cast<const unsigned char*>(data);
@@ -44,7 +52,9 @@ std::uint64_t terrainKey(const RenderTerrain& t) {
     mix(&t.width, sizeof t.width);
     mix(&t.length, sizeof t.length);
     mix(&t.spacing, sizeof t.spacing);
+    mix(&t.origin, sizeof t.origin);
     mix(t.heights.data(), t.heights.size() * sizeof(float));
+    mix(cover.data(), cover.size() * sizeof(GroundRect));
     return h;
 }
 
@@ -152,9 +162,10 @@ const GpuMesh& SceneRenderer::meshFor(const std::string& shape, glm::vec3 size) 
 }
 
 const GpuMesh& SceneRenderer::terrainMesh(const RenderTerrain& terrain) {
-    auto& mesh = terrains_[terrainKey(terrain)];
-    if (!mesh) mesh = std::make_unique<GpuMesh>(buildTerrain(terrain));
-    return *mesh;
+    auto& built = terrains_[terrainKey(terrain, groundCover_)];
+    if (!built.mesh) built.mesh = std::make_unique<GpuMesh>(buildTerrain(terrain, groundCover_));
+    built.lastFrame = framesDrawn_;
+    return *built.mesh;
 }
 
 void SceneRenderer::collect(const RenderSnapshot& s, const glm::mat4& viewProjection,
@@ -168,10 +179,7 @@ void SceneRenderer::collect(const RenderSnapshot& s, const glm::mat4& viewProjec
         const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])),
                                       glm::length(Vec3(world[2]))});
         if (!sphereInside(planes, centre, mesh.radius() * scale)) return;
-        // Flat things (the ground, streets, pavements, kerbs) cast no shadow worth a pass.
-        if (castersOnly && (pattern == Pattern::Grass || pattern == Pattern::Asphalt ||
-                            pattern == Pattern::Pavement || pattern == Pattern::Kerb))
-            return;
+        if (castersOnly && isGround(pattern)) return;
         InstanceData d{};
         std::memcpy(d.world, glm::value_ptr(world), sizeof d.world);
         const Color c = paint ? paint->color : Color{};
@@ -184,12 +192,11 @@ void SceneRenderer::collect(const RenderSnapshot& s, const glm::mat4& viewProjec
     // Each mesh and material of the snapshot is looked up once, not once per item.
     meshOf_.assign(s.meshes.size(), nullptr);
     patternOf_.assign(s.materials.size(), -1);
+    groundCover_.clear();
     for (const auto& item : s.items) {
+        const Mesh& m = s.meshes[static_cast<size_t>(item.mesh)];
         auto& mesh = meshOf_[static_cast<size_t>(item.mesh)];
-        if (!mesh) {
-            const Mesh& m = s.meshes[static_cast<size_t>(item.mesh)];
-            mesh = &meshFor(m.shape, m.size);
-        }
+        if (!mesh) mesh = &meshFor(m.shape, m.size);
         const Material* paint = s.material(item, 0);
         Pattern pattern = Pattern::Plain;
         if (paint) {
@@ -197,13 +204,20 @@ void SceneRenderer::collect(const RenderSnapshot& s, const glm::mat4& viewProjec
             if (p < 0) p = static_cast<int>(patternOf(*paint));
             pattern = static_cast<Pattern>(p);
         }
+        // All of the ground, seen or not, so that the terrain's mesh is built once.
+        if (!castersOnly && isGround(pattern))
+            if (auto rect = groundRectOf(m.shape, m.size, item.world)) groundCover_.push_back(*rect);
         add(*mesh, item.world, paint, s.material(item, 1), pattern);
     }
     static const Material kTerrainGrass{"terrain_grass", {0.3f, 0.48f, 0.22f, 1}, "", {}};
-    for (const auto& t : s.terrains) {
-        // The terrain's corner is its origin: its bounding sphere is about the corner too.
-        add(terrainMesh(t), glm::translate(glm::mat4(1), t.origin), &kTerrainGrass, nullptr,
-            Pattern::Grass);
+    if (!castersOnly) {
+        for (const auto& t : s.terrains) {
+            // The terrain's corner is its origin: its bounding sphere is about the corner too.
+            add(terrainMesh(t), glm::translate(glm::mat4(1), t.origin), &kTerrainGrass, nullptr,
+                Pattern::Grass);
+        }
+        // A terrain gone, or the ground over it changed, leaves its old mesh unused.
+        std::erase_if(terrains_, [this](const auto& t) { return t.second.lastFrame != framesDrawn_; });
     }
     batches.clear();
     if (!eye) {

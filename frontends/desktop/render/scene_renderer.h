@@ -13,6 +13,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "frontends/desktop/render/gl_program.h"
+#include "frontends/desktop/render/ground_cover.h"
 #include "frontends/desktop/render/gpu_mesh.h"
 
 namespace bv {
@@ -73,7 +74,12 @@ class SceneRenderer {
     GLuint skyVao_ = 0;
     GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
     std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;
-    std::map<std::uint64_t, std::unique_ptr<GpuMesh>> terrains_;
+    struct TerrainMesh {
+        std::unique_ptr<GpuMesh> mesh;
+        int lastFrame = 0;  // framesDrawn_ when last drawn
+    };
+    std::map<std::uint64_t, TerrainMesh> terrains_;  // by height field and the ground over it
+    std::vector<GroundRect> groundCover_;            // this frame's, from the view's collect
     std::vector<InstanceData> instances_;
     std::vector<Batch> viewBatches_, shadowBatches_;
     std::vector<const GpuMesh*> meshOf_;  // per snapshot mesh, this frame
