@@ -25,6 +25,7 @@ constexpr float kStoppedBelow = 0.3f;  // m/s: slow enough to press the pickup b
 constexpr float kPointedWithin = 8;    // degrees between the pointer and a target's direction
 constexpr float kOpenWithin = 4;       // m from a target to a running trigger that opens it
 constexpr float kWaitAtMost = 4;       // s of waiting for traffic before passing it
+constexpr float kStillWithin = 2;      // m a car moved while waited for that counts as standing
 constexpr float kPassFor = 8;          // s of creeping past what it waited for
 constexpr float kCreep = 0.35f;        // throttle while passing
 
@@ -124,8 +125,11 @@ void Autopilot::apply(const DriveCommand& cmd) {
     vc->throttle = cmd.throttle;
     vc->brake = cmd.brake;
     vc->reverse = cmd.reverse;
+    // The steering input of every mode, so that it steers in whichever the level runs.
     vc->leftArrow = std::max(0.0f, -cmd.steer);
     vc->rightArrow = std::max(0.0f, cmd.steer);
+    vc->wheelAngle = cmd.steer;
+    vc->tilt = cmd.steer;
 }
 
 void Autopilot::release() {
@@ -255,6 +259,12 @@ void Autopilot::beforeFrame(Engine& engine) {
                 say(fmt::format("level {}: steering with the arrow buttons, {:.0f} s on the clock",
                                 level_, countdown_));
                 phase_ = Phase::Drive;
+            } else if (shown(parts_.controls.get()) && engine.timeScale() > 0) {
+                // Switched on in a level that runs already (a script chose the steering).
+                startLevel();
+                say(fmt::format("level {}: driving from here, {:.0f} s on the clock", level_,
+                                countdown_));
+                phase_ = Phase::Drive;
             }
             break;
         case Phase::Drive:
@@ -334,12 +344,17 @@ void Autopilot::yieldToTraffic(DriveCommand& cmd, float now) {
     if (a.object != waitingFor_) {
         waitingFor_ = a.object;
         waitingSince_ = now;
+        waitingFrom_ = a.object->position();
         say(fmt::format("braking for {} {} m ahead", a.car ? "the car" : "the walker",
                         static_cast<int>(std::lround(a.distance))) +
             (a.car ? " (" + a.object->name() + ")" : ""));
     }
     progressTime_ = now;  // waiting for traffic is not being stuck
-    if (now - waitingSince_ > kWaitAtMost && (!a.car || a.carStopped || a.distance < 1)) {
+    // A car that keeps driving will clear the way; one that stands, stopped or wedged where it
+    // cannot go on, is passed.
+    const bool standing =
+        a.carStopped || groundDistance(a.object->position(), waitingFrom_) < kStillWithin;
+    if (now - waitingSince_ > kWaitAtMost && (!a.car || standing || a.distance < 1)) {
         say(fmt::format("passing {} after {:.0f} s", a.object->name(), now - waitingSince_));
         passing_ = a.object;
         passUntil_ = now + kPassFor;

@@ -106,6 +106,7 @@ class Autopilot {
     TrafficWatch traffic_;
     const GameObject* waitingFor_ = nullptr;  // what the truck brakes for now
     float waitingSince_ = 0, lastSeen_ = 0;
+    Vec3 waitingFrom_{};                   // where it stood when the truck began to wait
     const GameObject* passing_ = nullptr;  // what it creeps past, until passUntil_
     float passUntil_ = 0;
 };
