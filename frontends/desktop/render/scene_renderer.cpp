@@ -13,6 +13,7 @@
 #include "engine/render/render_snapshot.h"
 #include "frontends/desktop/render/ground_cover.h"
 #include "frontends/desktop/render/material_look.h"
+#include "frontends/desktop/render/occlusion_map.h"
 #include "frontends/desktop/render/shaders.h"
 
 namespace bv {
@@ -20,6 +21,8 @@ namespace {
 constexpr int kShadowSize = 768;
 constexpr float kShadowReach = 45;  // metres around the point the camera looks at
 constexpr Vec3 kDefaultToSun{0.4f, 0.8f, 0.45f};
+constexpr float kOccluderSize = 2;  // metres: a box this thick every way can hide things
+constexpr size_t kOccluders = 16;   // the nearest, which hide the most
 
 // The six planes of a view, each (normal, distance) with the inside positive.
 std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
@@ -173,12 +176,44 @@ void SceneRenderer::collect(const RenderSnapshot& s, const glm::mat4& viewProjec
     const auto planes = frustumPlanes(viewProjection);
     // (mesh, pattern) -> the instances of that batch, in the order met.
     std::map<std::pair<int, const GpuMesh*>, std::vector<InstanceData>> groups;
+    auto scaleOf = [](const glm::mat4& world) {
+        return std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])),
+                         glm::length(Vec3(world[2]))});
+    };
+    // In the view, the nearest big boxes (the buildings) hide what stands wholly behind them.
+    if (eye) {
+        occluders_.clear();
+        for (const auto& item : s.items) {
+            const Mesh& m = s.meshes[static_cast<size_t>(item.mesh)];
+            if (m.shape != "box") continue;
+            const Vec3 size = m.size * Vec3{glm::length(Vec3(item.world[0])), glm::length(Vec3(item.world[1])),
+                                            glm::length(Vec3(item.world[2]))};
+            if (std::min({size.x, size.y, size.z}) < kOccluderSize) continue;
+            const Vec3 centre = Vec3(item.world[3]);
+            if (!sphereInside(planes, centre, glm::length(size) / 2)) continue;
+            occluders_.push_back({glm::dot(centre - *eye, centre - *eye), &item});
+        }
+        const size_t n = std::min(occluders_.size(), kOccluders);
+        std::partial_sort(occluders_.begin(), occluders_.begin() + static_cast<std::ptrdiff_t>(n),
+                          occluders_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        occlusion_.begin(viewProjection);
+        for (size_t i = 0; i < n; ++i) {
+            const RenderItem& item = *occluders_[i].second;
+            occlusion_.addBox(item.world, s.meshes[static_cast<size_t>(item.mesh)].size, *eye);
+        }
+    }
     auto add = [&](const GpuMesh& mesh, const glm::mat4& world, const Material* paint,
-                   const Material* trim, Pattern pattern) {
+                   const Material* trim, Pattern pattern, const Mesh* shape = nullptr) {
         const Vec3 centre = Vec3(world[3]);
-        const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])),
-                                      glm::length(Vec3(world[2]))});
-        if (!sphereInside(planes, centre, mesh.radius() * scale)) return;
+        const float radius = mesh.radius() * scaleOf(world);
+        if (!sphereInside(planes, centre, radius)) return;
+        // The ground lies under everything and is drawn after it: seldom wholly hidden.
+        if (eye && shape && !isGround(pattern)) {
+            const bool boxed = shape->shape == "box" || shape->shape == "plane";
+            const auto corners = boxed ? boxCorners(world, shape->size)
+                                       : boxCorners(glm::translate(glm::mat4(1), centre), Vec3(2 * radius));
+            if (occlusion_.hidden(corners)) return;
+        }
         if (castersOnly && isGround(pattern)) return;
         InstanceData d{};
         std::memcpy(d.world, glm::value_ptr(world), sizeof d.world);
@@ -207,7 +242,7 @@ void SceneRenderer::collect(const RenderSnapshot& s, const glm::mat4& viewProjec
         // All of the ground, seen or not, so that the terrain's mesh is built once.
         if (!castersOnly && isGround(pattern))
             if (auto rect = groundRectOf(m.shape, m.size, item.world)) groundCover_.push_back(*rect);
-        add(*mesh, item.world, paint, s.material(item, 1), pattern);
+        add(*mesh, item.world, paint, s.material(item, 1), pattern, &m);
     }
     static const Material kTerrainGrass{"terrain_grass", {0.3f, 0.48f, 0.22f, 1}, "", {}};
     if (!castersOnly) {

@@ -14,6 +14,7 @@
 
 #include "frontends/desktop/render/gl_program.h"
 #include "frontends/desktop/render/ground_cover.h"
+#include "frontends/desktop/render/occlusion_map.h"
 #include "frontends/desktop/render/gpu_mesh.h"
 
 namespace bv {
@@ -79,6 +80,8 @@ class SceneRenderer {
         int lastFrame = 0;  // framesDrawn_ when last drawn
     };
     std::map<std::uint64_t, TerrainMesh> terrains_;  // by height field and the ground over it
+    OcclusionMap occlusion_;  // the view's, from its nearest big boxes
+    std::vector<std::pair<float, const struct RenderItem*>> occluders_;  // by distance squared
     std::vector<GroundRect> groundCover_;            // this frame's, from the view's collect
     std::vector<InstanceData> instances_;
     std::vector<Batch> viewBatches_, shadowBatches_;
