@@ -1,5 +1,8 @@
 #include "tools/towngen/town_traffic_json.h"
 
+#include <string>
+#include <string_view>
+
 #include <fmt/format.h>
 
 #include "tools/towngen/town_json.h"
@@ -44,6 +47,20 @@ std::string routes(const TrafficPlan& plan) {
                        }, ",\n"));
 }
 
+// A child object that shows one mesh in one material; `placement` is its "position" or
+// "rotation" entry.
+std::string meshPart(std::string_view name, const std::string& placement, std::string_view mesh,
+                     std::string_view material) {
+    return fmt::format(
+        "{{\"name\": \"{}\", {}, \"components\": [{{\"class\": \"MeshRenderer\", "
+        "\"mesh\": \"{}\", \"materials\": [\"{}\"]}}]}}",
+        name, placement, mesh, material);
+}
+
+std::string at(Vec3 position) {
+    return "\"position\": " + vec(position);
+}
+
 // A car that reads as one: a low body and a cabin in its paint, glass all round the cabin.
 std::string carBody(const TrafficCar& c) {
     struct Part {
@@ -59,11 +76,8 @@ std::string carBody(const TrafficCar& c) {
     return fmt::format("{{\"name\": \"body\", \"children\": [{}]}}",
                        joined(std::size(kParts), [&](size_t i) {
                            const Part& part = kParts[i];
-                           return fmt::format(
-                               "{{\"name\": \"{}\", \"position\": {}, \"components\": [{{\"class\": "
-                               "\"MeshRenderer\", \"mesh\": \"{}\", \"materials\": [\"{}\"]}}]}}",
-                               part.name, vec(part.position), part.mesh,
-                               part.glass ? std::string("truck_window") : "traffic_" + c.name);
+                           return meshPart(part.name, at(part.position), part.mesh,
+                                           part.glass ? "truck_window" : "traffic_" + c.name);
                        }));
 }
 
@@ -94,10 +108,8 @@ std::string car(const TrafficPlan& plan, const TrafficCar& c) {
         joined(4, [&](size_t i) {
             // The tyre lies on its side under the wheel, so the wheel keeps its own x axis to spin about.
             return fmt::format(
-                "{{\"name\": \"w{}\", \"position\": {}, \"children\": [{{\"name\": \"tyre\", "
-                "\"rotation\": [0, 0, 90], \"components\": [{{\"class\": \"MeshRenderer\", "
-                "\"mesh\": \"traffic_wheel\", \"materials\": [\"traffic_tyre\"]}}]}}]}}",
-                i, vec(wheels[i]));
+                "{{\"name\": \"w{}\", {}, \"children\": [{}]}}", i, at(wheels[i]),
+                meshPart("tyre", "\"rotation\": [0, 0, 90]", "traffic_wheel", "traffic_tyre"));
         }));
 }
 
@@ -116,12 +128,8 @@ std::string person(const std::string& coat, float feet) {
     return fmt::format("{{\"name\": \"body\", \"children\": [{}]}}",
                        joined(std::size(kParts), [&](size_t i) {
                            const Part& part = kParts[i];
-                           return fmt::format(
-                               "{{\"name\": \"{}\", \"position\": [0, {}, 0], \"components\": "
-                               "[{{\"class\": \"MeshRenderer\", \"mesh\": \"{}\", \"materials\": "
-                               "[\"{}\"]}}]}}",
-                               part.name, number(feet + part.height), part.mesh,
-                               part.material ? part.material : coat);
+                           return meshPart(part.name, at({0, feet + part.height, 0}), part.mesh,
+                                           part.material ? part.material : coat);
                        }));
 }
 

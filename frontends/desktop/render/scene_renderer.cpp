@@ -176,9 +176,13 @@ void SceneRenderer::collect(const RenderSnapshot& s, const glm::mat4& viewProjec
     const auto planes = frustumPlanes(viewProjection);
     // (mesh, pattern) -> the instances of that batch, in the order met.
     std::map<std::pair<int, const GpuMesh*>, std::vector<InstanceData>> groups;
-    auto scaleOf = [](const glm::mat4& world) {
-        return std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])),
-                         glm::length(Vec3(world[2]))});
+    // How far the world matrix stretches each of the object's own axes.
+    auto axisScales = [](const glm::mat4& world) {
+        return Vec3{glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))};
+    };
+    auto scaleOf = [&](const glm::mat4& world) {
+        const Vec3 a = axisScales(world);
+        return std::max({a.x, a.y, a.z});
     };
     // In the view, the nearest big boxes (the buildings) hide what stands wholly behind them.
     if (eye) {
@@ -186,8 +190,7 @@ void SceneRenderer::collect(const RenderSnapshot& s, const glm::mat4& viewProjec
         for (const auto& item : s.items) {
             const Mesh& m = s.meshes[static_cast<size_t>(item.mesh)];
             if (m.shape != "box") continue;
-            const Vec3 size = m.size * Vec3{glm::length(Vec3(item.world[0])), glm::length(Vec3(item.world[1])),
-                                            glm::length(Vec3(item.world[2]))};
+            const Vec3 size = m.size * axisScales(item.world);
             if (std::min({size.x, size.y, size.z}) < kOccluderSize) continue;
             const Vec3 centre = Vec3(item.world[3]);
             if (!sphereInside(planes, centre, glm::length(size) / 2)) continue;
