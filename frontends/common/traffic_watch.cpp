@@ -16,13 +16,26 @@ constexpr Vec2 kCarHalf{0.9f, 2.2f};
 constexpr float kWalkerRadius = 0.5f;
 constexpr float kMargin = 0.6f;  // kept clear beside the truck's way
 
-// `p` in the truck's frame on the ground: x to its right, y ahead of its centre.
-Vec2 local(const GameObject& truck, Vec3 p) {
-    const Vec3 d = p - truck.position();
-    const Vec3 f = truck.forward();
-    const Vec3 fwd = glm::normalize(Vec3(f.x, 0, f.z));
-    const Vec3 right{fwd.z, 0, -fwd.x};
-    return {glm::dot(d, right), glm::dot(d, fwd)};
+// The truck's frame on the ground, taken once a frame for everything it looks at.
+struct TruckFrame {
+    Vec3 centre, fwd, right;
+    explicit TruckFrame(const GameObject& truck) : centre(truck.position()) {
+        const Vec3 f = truck.forward();
+        fwd = glm::normalize(Vec3(f.x, 0, f.z));
+        right = Vec3{fwd.z, 0, -fwd.x};
+    }
+    // `p` in this frame: x to the truck's right, y ahead of its centre.
+    Vec2 local(Vec3 p) const {
+        const Vec3 d = p - centre;
+        return {glm::dot(d, right), glm::dot(d, fwd)};
+    }
+};
+
+// Two footprints further apart on the ground than their half diagonals together cannot overlap.
+bool farApart(Vec3 a, Vec3 b) {
+    static const float reach = glm::length(kTruckHalf) + glm::length(kCarHalf) + 0.5f;  // + rounding
+    const float dx = b.x - a.x, dz = b.z - a.z;
+    return dx * dx + dz * dz > reach * reach;
 }
 
 // Whether two rectangles on the ground overlap (separating axes), each given by its centre, its
@@ -64,8 +77,9 @@ void TrafficWatch::find(const Scene& scene) {
 TrafficWatch::Ahead TrafficWatch::ahead(const GameObject& truck, float reach) const {
     Ahead best;
     float nearest = reach;
+    const TruckFrame frame(truck);
     auto consider = [&](const GameObject& o, float halfWidth, const Component* car) {
-        const Vec2 p = local(truck, o.position());
+        const Vec2 p = frame.local(o.position());
         const float gap = p.y - kTruckHalf.y - halfWidth;
         if (gap < -kTruckHalf.y || gap > nearest) return;  // behind the truck's middle, or far
         if (std::abs(p.x) > kTruckHalf.x + halfWidth + kMargin) return;
@@ -86,13 +100,15 @@ TrafficWatch::Ahead TrafficWatch::ahead(const GameObject& truck, float reach) co
 
 std::vector<std::string> TrafficWatch::newContacts(const GameObject& truck) {
     std::vector<std::string> began;
+    const Vec3 at = truck.position();
     for (Car& c : cars_) {
         const Component* d = c.driver.get();
         bool now = false;
         if (d && d->running()) {
             const GameObject& car = *d->gameObject();
-            now = overlap(truck.position(), truck.forward(), kTruckHalf, car.position(),
-                          car.forward(), kCarHalf);
+            const Vec3 carAt = car.position();
+            now = !farApart(at, carAt) &&
+                  overlap(at, truck.forward(), kTruckHalf, carAt, car.forward(), kCarHalf);
         }
         if (now && !c.touching) {
             ++contacts_;
