@@ -1,7 +1,5 @@
 #include "engine/physics/terrain.h"
 
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/terrain_shape.h"
 
 namespace bv {
 namespace {
@@ -87,8 +86,7 @@ std::unique_ptr<btCollisionShape> Terrain::makeShape(Vec3) const {
     }
     collisionHeights_ = heights;
     const auto [lo, hi] = std::minmax_element(collisionHeights_.begin(), collisionHeights_.end());
-    auto shape = std::make_unique<btHeightfieldTerrainShape>(width, length, collisionHeights_.data(),
-                                                             *lo, *hi, 1, false);
+    auto shape = std::make_unique<physics::TerrainShape>(width, length, collisionHeights_.data(), *lo, *hi);
     shape->setLocalScaling(btVector3(spacing, 1, spacing));
     // Bullet centres the shape on its grid and on the middle of its height range.
     shapeOffset_ = Vec3{0.5f * spacing * static_cast<float>(width - 1), 0.5f * (*lo + *hi),

@@ -1,0 +1,38 @@
+#pragma once
+// The terrain's Bullet height field. Bullet's own triangle walk reads every vertex in a box's
+// reach to learn that none of the triangles there comes up to the box; a car's box or a
+// walker's capsule on the town's flat ground above the height field asks this of a few cells in
+// every step. This shape keeps each cell's lowest and highest point and answers a box above or
+// below all the cells in its reach at once. Wherever some cell's heights overlap the box, it
+// hands the box to Bullet's walk unchanged, so the triangles reported and their order stay
+// Bullet's.
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <vector>
+
+namespace bv::physics {
+
+ATTRIBUTE_ALIGNED16(class)
+TerrainShape final : public btHeightfieldTerrainShape {
+public:
+    BT_DECLARE_ALIGNED_ALLOCATOR();
+
+    // `heights` must outlive the shape: Bullet reads them in place.
+    TerrainShape(int width, int length, const float* heights, float minHeight, float maxHeight);
+
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) const override;
+    void setLocalScaling(const btVector3& scaling) override;
+
+    // Whether some cell in the reach of the box (in the shape's own frame) has a point inside
+    // its height range; false means Bullet's walk would report no triangle.
+    bool mayTouch(const btVector3& aabbMin, const btVector3& aabbMax) const;
+
+private:
+    void measureCells();
+
+    // Per cell, row by row: the lowest and highest of its four corners as Bullet places them.
+    std::vector<Range> cells_;
+};
+
+}  // namespace bv::physics

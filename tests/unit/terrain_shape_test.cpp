@@ -1,0 +1,81 @@
+// The terrain's height field answers boxes above or below its cells without walking them, and
+// reports exactly Bullet's triangles, in Bullet's order, to every box that does reach them.
+#include <gtest/gtest.h>
+
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/physics/terrain_shape.h"
+
+namespace bv::physics {
+namespace {
+
+struct Seen : btTriangleCallback {
+    struct Triangle {
+        btVector3 v[3];
+        int part, index;
+        bool operator==(const Triangle& o) const {
+            return v[0] == o.v[0] && v[1] == o.v[1] && v[2] == o.v[2] && part == o.part && index == o.index;
+        }
+    };
+    std::vector<Triangle> triangles;
+    void processTriangle(btVector3* t, int part, int index) override {
+        triangles.push_back({{t[0], t[1], t[2]}, part, index});
+    }
+};
+
+TEST(TerrainShape, ReportsBulletsTrianglesToEveryBoxAndNoneWhereNoCellReachesIt) {
+    // Hills round a flat square at height 0, as round the town.
+    constexpr int kWidth = 12, kLength = 10;
+    std::vector<float> heights;
+    for (int j = 0; j < kLength; ++j)
+        for (int i = 0; i < kWidth; ++i) {
+            const bool flat = i >= 3 && i <= 8 && j >= 3 && j <= 6;
+            heights.push_back(flat ? 0.0f : 2.0f + 3.0f * std::sin(0.7f * static_cast<float>(i + 2 * j)));
+        }
+    float lo = heights[0], hi = heights[0];
+    for (float h : heights) lo = std::min(lo, h), hi = std::max(hi, h);
+    const btVector3 scaling(16, 1, 16);
+    TerrainShape ours(kWidth, kLength, heights.data(), lo, hi);
+    ours.setLocalScaling(scaling);
+    btHeightfieldTerrainShape bullets(kWidth, kLength, heights.data(), lo, hi, 1, false);
+    bullets.setLocalScaling(scaling);
+
+    int answeredAlone = 0, walked = 0;
+    // Boxes of a car's size and of a town's across the grid and past its edges, from below the
+    // lowest point to above the highest, resting on the flat ground and just clear of it.
+    for (float x = -120; x <= 120; x += 7.5f)
+        for (float z = -100; z <= 100; z += 9.5f)
+            for (float y : {-8.0f, -0.5f, -0.01f, 0.0f, 0.01f, 0.3f, 2.0f, 4.9f, 9.0f})
+                for (float size : {2.0f, 40.0f}) {
+                    // The shape's frame is centred on its grid and its height range.
+                    const btVector3 low(x, y - 0.5f * (lo + hi), z);
+                    const btVector3 high = low + btVector3(size, 1.5f, 0.6f * size);
+                    Seen a, b;
+                    ours.processAllTriangles(&a, low, high);
+                    bullets.processAllTriangles(&b, low, high);
+                    ASSERT_EQ(a.triangles, b.triangles) << "box at " << x << ", " << y << ", " << z;
+                    if (ours.mayTouch(low, high)) {
+                        ++walked;
+                    } else {
+                        ++answeredAlone;
+                        EXPECT_TRUE(b.triangles.empty());
+                    }
+                }
+    // Both kinds of box came up.
+    EXPECT_GT(answeredAlone, 100);
+    EXPECT_GT(walked, 100);
+}
+
+TEST(TerrainShape, ABoxWithANonFiniteCornerGoesToBulletsWalk) {
+    std::vector<float> heights(4, 0.0f);
+    TerrainShape shape(2, 2, heights.data(), 0, 0);
+    const float nan = std::nanf("");
+    EXPECT_TRUE(shape.mayTouch(btVector3(nan, 5, 0), btVector3(1, 6, 1)));
+    EXPECT_FALSE(shape.mayTouch(btVector3(0, 5, 0), btVector3(1, 6, 1)));
+}
+
+}  // namespace
+}  // namespace bv::physics
