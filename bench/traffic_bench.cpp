@@ -1,10 +1,14 @@
 // Traffic at scale: N traffic cars (built as the town's are), each round its own square of four
 // markers well apart from the others, and N pedestrians, each round its own four-point circuit,
-// on flat ground with physics.
+// on flat ground with physics. Each car starts at its own place round its square and each walker
+// at its own distance from its first point, as a town's are: started all alike they would move in
+// step, all reaching a marker or waiting at a point in the same frames, and a run of frames would
+// time whichever phase of that one shared cycle it fell on.
 // Timed: the game's own work per car and per pedestrian (their update steps, as the frame calls
 // them) and the whole frame with Bullet, at N = 100 and 1,000.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,12 @@ std::string vec(float x, float y, float z) {
     return fmt::format("[{}, {}, {}]", x, y, z);
 }
 
+// The k-th of a sequence spread evenly over [0, 1) however many are taken.
+float spread(int k) {
+    const double golden = 0.6180339887498949;
+    return static_cast<float>(std::fmod(golden * (k + 1), 1.0));
+}
+
 // The scene text: N cars on a grid, N pedestrians on a second grid beside it.
 std::string trafficScene(int n) {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
@@ -42,6 +52,14 @@ std::string trafficScene(int n) {
     for (int k = 0; k < n; ++k) {
         const float x = kSpacing * static_cast<float>(k % side), z = kSpacing * static_cast<float>(k / side);
         const float c[4][2] = {{x + 8, z}, {x + 8, z + 8}, {x, z + 8}, {x, z}};
+        // The car's start: a point of the side that leads to marker `next`, facing along it.
+        const float round = 4 * spread(k);
+        const int next = static_cast<int>(round);
+        const float along = 0.2f + 0.6f * (round - static_cast<float>(next));
+        const float* from = c[(next + 3) % 4];
+        const float* to = c[next];
+        const float carX = from[0] + along * (to[0] - from[0]), carZ = from[1] + along * (to[1] - from[1]);
+        const int heading[4] = {90, 0, 270, 180};
         std::string markers, targets;
         for (int m = 0; m < 4; ++m) {
             markers += fmt::format(
@@ -51,20 +69,22 @@ std::string trafficScene(int n) {
         }
         objects += fmt::format(
             R"(, {{"name": "loop{}", "children": [{}]}},
-            {{"name": "car{}", "tag": "Traffic", "position": {}, "rotation": [0, 90, 0], "components": [
+            {{"name": "car{}", "tag": "Traffic", "position": {}, "rotation": [0, {}, 0], "components": [
               {{"class": "BoxCollider", "size": [1.6, 1.2, 3.8]}}, {{"class": "BoxCollider", "isTrigger": true, "center": [0, 0.15, 0], "size": [1.8, 1.4, 4.4]}},
               {{"class": "Rigidbody", "mass": 1000, "drag": 1, "angularDrag": 40, "useGravity": false}},
-              {{"class": "waypoints", "speed": 3, "waypoint": 0, "target": [{}], "Wheelmesh": ["/car{}/w0", "/car{}/w1", "/car{}/w2", "/car{}/w3"]{}}}],
+              {{"class": "waypoints", "speed": 3, "waypoint": {}, "target": [{}], "Wheelmesh": ["/car{}/w0", "/car{}/w1", "/car{}/w2", "/car{}/w3"]{}}}],
              "children": [{{"name": "w0"}}, {{"name": "w1"}}, {{"name": "w2"}}, {{"name": "w3"}}]}})",
-            k, markers, k, vec(x + 4, 0.65f, z), targets, k, k, k, k, switched);
+            k, markers, k, vec(carX, 0.65f, carZ), heading[next], next, targets, k, k, k, k, switched);
+        // The walker starts on the diagonal from its first point, 3.5 to 16.5 units away.
         const float px = x - extent / 2, pz = z;
+        const float reach = (3.5f + 13 * spread(k)) / std::sqrt(2.0f);
         objects += fmt::format(
             R"(, {{"name": "circuit{}", "children": [{{"name": "a", "position": {}}}, {{"name": "b", "position": {}}},
                  {{"name": "c", "position": {}}}, {{"name": "d", "position": {}}}]}},
             {{"name": "walker{}", "position": {}, "components": [{{"class": "Animation", "clips": ["Walk", "Idle"]}},
               {{"class": "waypointstraffic", "moveSpeed": 1.4, "starttarget": "/circuit{}/a", "target2": "/circuit{}/b", "target3": "/circuit{}/c", "target4": "/circuit{}/d"}}]}})",
             k, vec(px + 12, 0, pz), vec(px + 12, 0, pz + 12), vec(px, 0, pz + 12), vec(px, 0, pz), k,
-            vec(px + 5, 0, pz), k, k, k, k);
+            vec(px + 12 - reach, 0, pz + reach), k, k, k, k);
     }
     return R"({"assets": {"clips": [{"name": "Walk", "length": 0.6, "loop": true}, {"name": "Idle", "length": 1, "loop": true}]},
                "objects": [)" +
