@@ -37,6 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundCase{10.5, "10"},
                       RoundCase{2147483647.5, "2147483648"},
                       RoundCase{-1e20, "-100000000000000000000"},
+                      // Either side of where the integer writer hands over to printf's.
+                      RoundCase{-8999999999999998976.0, "-8999999999999998976"},
+                      RoundCase{9.5e18, "9500000000000000000"},
                       // Too long to write out: the number in exponent form, still whole text.
                       RoundCase{1e30, "1e+30"}, RoundCase{-1.5e300, "-1.5e+300"},
                       RoundCase{-std::numeric_limits<double>::max(), "-1.797693134862316e+308"},
