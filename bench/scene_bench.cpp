@@ -40,6 +40,24 @@ void loadScene(benchmark::State& state, const std::string& name) {
 void BM_LoadGameplayScene(benchmark::State& state) { loadScene(state, "gameplay"); }
 BENCHMARK(BM_LoadGameplayScene)->Unit(benchmark::kMillisecond);
 
+// The game's own load of the next level: the scene file by path, as the engine reads it, its
+// text and its prefabs already parsed by an earlier load.
+void BM_ReloadGameplaySceneFile(benchmark::State& state) {
+    bv::registerEngineClasses();
+    bv::registerGameClasses();
+    bv::Log::setEcho(false);
+    for (auto _ : state) {
+        std::string error;
+        auto scene = bv::readSceneFile(kScenes / "gameplay.json", "gameplay", 5, error);
+        if (!scene) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(scene);
+    }
+}
+BENCHMARK(BM_ReloadGameplaySceneFile)->Unit(benchmark::kMillisecond);
+
 // The first load in a process, when no prefab has been parsed yet: each iteration reads a fresh
 // copy of the scenes folder (copied outside the timing), so the prefab cache never helps.
 void BM_LoadGameplaySceneFirstTime(benchmark::State& state) {

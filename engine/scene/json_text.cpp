@@ -18,7 +18,7 @@ nlohmann::json parseJsonText(std::string_view text, const std::string& label) {
 std::string readSceneInput(const std::filesystem::path& file, const std::string& what) {
     std::string text, why;
     if (!readInputFile(file, kMaxSceneFileBytes, text, why))
-        throw SceneLoadError{fmt::format("{}: {}{}", file.string(), what, why)};
+        throw SceneInputError{{fmt::format("{}: {}{}", file.string(), what, why)}};
     return text;
 }
 

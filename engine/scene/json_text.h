@@ -13,7 +13,7 @@ namespace bv {
 nlohmann::json parseJsonText(std::string_view text, const std::string& label);
 
 // The whole of `file` (a regular file within the scene size limit); otherwise throws
-// SceneLoadError "FILE: `what` why" (`what` may be empty, or e.g. "prefab \"box\" ").
+// SceneInputError "FILE: `what` why" (`what` may be empty, or e.g. "prefab \"box\" ").
 std::string readSceneInput(const std::filesystem::path& file, const std::string& what = {});
 
 }  // namespace bv

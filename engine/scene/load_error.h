@@ -9,4 +9,7 @@ struct SceneLoadError {
     std::string message;
 };
 
+// A scene or prefab file that cannot be read at all (missing, not a regular file, too large).
+struct SceneInputError : SceneLoadError {};
+
 }  // namespace bv

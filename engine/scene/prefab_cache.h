@@ -1,6 +1,6 @@
 #pragma once
-// Prefab files by name, parsed once per process and again only when their text changed, so
-// reloading a scene (a retry, the next level) does not parse its prefabs again.
+// Prefab files by name for one scene load, each looked up once however many instances it has;
+// the parsed files themselves are kept for the process (parsed_file_cache.h).
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -10,7 +10,7 @@
 
 namespace bv {
 
-// One per scene load; the parsed files live in a cache shared by every load of the process.
+// One per scene load.
 class PrefabCache {
 public:
     explicit PrefabCache(std::filesystem::path dir) : dir_(std::move(dir)) {}

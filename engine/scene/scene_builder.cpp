@@ -29,8 +29,17 @@ constexpr int kMaxObjects = 20000;
 struct PendingComponent {
     Component* component;
     const json* data;
-    std::string path;
+    // Where it sits, for a message: written out only when one is needed.
+    std::string path() const { return component->gameObject()->path(); }
 };
+
+// A place in the file for a message: text, or what writes it when a fault needs it (most
+// objects never fail, and writing their paths would be most of the work of building them).
+inline std::string placeText(const std::string& where) { return where; }
+template <class Where>
+std::string placeText(const Where& where) {
+    return where();
+}
 
 class Builder final : public SceneResolver {
 public:
@@ -115,9 +124,9 @@ public:
                 const std::string& key = item.key();  // a structured binding: clang 14 cannot
                 const json& value = item.value();     // capture it in the lambda below
                 if (key == "class" || key == "enabled") continue;
-                auto where = [&] { return fmt::format("{}: {}.{}", p.path, info.name(), key); };
+                auto where = [&] { return fmt::format("{}: {}.{}", p.path(), info.name(), key); };
                 const FieldInfo* f = info.field(key);
-                if (!f) fail(fmt::format("{}: {}", p.path, info.name()),
+                if (!f) fail(fmt::format("{}: {}", p.path(), info.name()),
                              fmt::format("unknown field \"{}\"", key));
                 if (f->access != Access::Public) fail(where(), "is not a public field");
                 std::string e = f->read(*p.component, value, *this);
@@ -133,14 +142,14 @@ public:
             for (const FieldInfo& f : info.fields()) {
                 if (!f.sceneCheck) continue;
                 if (std::string e = f.sceneCheck(*p.component); !e.empty())
-                    fail(fmt::format("{}: {}.{}", p.path, info.name(), f.name), e);
+                    fail(fmt::format("{}: {}.{}", p.path(), info.name(), f.name), e);
             }
         }
     }
 
     void build(const json& node, const json* instance, GameObject* parent, int prefabDepth) {
-        std::string where = parent ? parent->path() + "/?" : "/?";
-        if (!node.is_object()) fail(where, "an object must be a JSON object");
+        auto unnamed = [&] { return parent ? parent->path() + "/?" : std::string("/?"); };
+        if (!node.is_object()) fail(unnamed(), "an object must be a JSON object");
         // The instance's own value of a key wins over the prefab's.
         auto value = [&](const char* key) -> const json* {
             if (instance)
@@ -149,47 +158,47 @@ public:
             return it == node.end() ? nullptr : &*it;
         };
         const json* nameValue = value("name");
-        if (!nameValue || !nameValue->is_string()) fail(where, "needs \"name\" (a string)");
+        if (!nameValue || !nameValue->is_string()) fail(unnamed(), "needs \"name\" (a string)");
         GameObject* o = parent ? parent->addChild(nameValue->get<std::string>())
                                : scene_.addRoot(nameValue->get<std::string>());
-        std::string path = o->path();
+        auto at = [o](const char* what) { return [o, what] { return o->path() + what; }; };
         if (const json* tag = value("tag")) {
-            if (!tag->is_string()) fail(path + ": tag", "expected a string");
+            if (!tag->is_string()) fail(o->path() + ": tag", "expected a string");
             o->setTag(tag->get<std::string>());
         }
-        if (const json* v = value("position")) o->setLocalPosition(vec3(*v, path + ": position"));
+        if (const json* v = value("position")) o->setLocalPosition(vec3(*v, at(": position")));
         if (const json* v = value("rotation"))
-            o->setLocalRotation(eulerDegrees(vec3(*v, path + ": rotation")));
-        if (const json* v = value("scale")) o->setLocalScale(vec3(*v, path + ": scale"));
+            o->setLocalRotation(eulerDegrees(vec3(*v, at(": rotation"))));
+        if (const json* v = value("scale")) o->setLocalScale(vec3(*v, at(": scale")));
         if (const json* v = value("active")) {
-            if (!v->is_boolean()) fail(path, "\"active\" must be true or false");
+            if (!v->is_boolean()) fail(o->path(), "\"active\" must be true or false");
             o->setActive(v->get<bool>());
         }
-        checkKeys(node, path, false);
-        if (instance) checkKeys(*instance, path, true);
+        checkKeys(node, *o, false);
+        if (instance) checkKeys(*instance, *o, true);
         for (const json* part : {&node, instance}) {
             if (!part) continue;
             if (auto it = part->find("components"); it != part->end()) {
-                if (!it->is_array()) fail(path, "\"components\" must be a list");
-                for (auto& c : *it) component(c, *o, path);
+                if (!it->is_array()) fail(o->path(), "\"components\" must be a list");
+                for (auto& c : *it) component(c, *o);
             }
         }
         for (const json* part : {&node, instance}) {
             if (!part) continue;
             if (auto it = part->find("children"); it != part->end()) {
-                if (!it->is_array()) fail(path, "\"children\" must be a list");
+                if (!it->is_array()) fail(o->path(), "\"children\" must be a list");
                 for (auto& child : *it) object(child, o, prefabDepth);
             }
         }
     }
 
-    void checkKeys(const json& node, const std::string& path, bool instance) const {
+    void checkKeys(const json& node, const GameObject& o, bool instance) const {
         static const char* known[] = {"name",     "tag",   "active",     "position",
                                       "rotation", "scale", "components", "children"};
         for (auto& [key, v] : node.items()) {
             bool ok = instance && (key == "prefab" || key == "params");
             for (const char* k : known) ok = ok || key == k;
-            if (!ok) fail(path, fmt::format("unknown key \"{}\" on an object", key));
+            if (!ok) fail(o.path(), fmt::format("unknown key \"{}\" on an object", key));
         }
     }
 
@@ -260,20 +269,21 @@ public:
     }
 
 private:
-    void component(const json& c, GameObject& o, const std::string& path) {
+    void component(const json& c, GameObject& o) {
         if (!c.is_object() || !c.contains("class") || !c["class"].is_string())
-            fail(path, "a component needs \"class\"");
+            fail(o.path(), "a component needs \"class\"");
         std::string cls = c["class"].get<std::string>();
         const ClassInfo* info = ClassRegistry::instance().find(cls);
-        if (!info) fail(path, fmt::format("unknown class \"{}\"", cls));
+        if (!info) fail(o.path(), fmt::format("unknown class \"{}\"", cls));
         auto made = info->create();
-        if (!made) fail(path, fmt::format("class \"{}\" cannot be made from a scene", cls));
+        if (!made) fail(o.path(), fmt::format("class \"{}\" cannot be made from a scene", cls));
         Component* comp = o.addComponent(std::move(made));
         if (c.contains("enabled")) {
-            if (!c["enabled"].is_boolean()) fail(fmt::format("{}: {}.enabled", path, cls), "expected a bool");
+            if (!c["enabled"].is_boolean())
+                fail(fmt::format("{}: {}.enabled", o.path(), cls), "expected a bool");
             comp->setEnabled(c["enabled"].get<bool>());
         }
-        pending_.push_back(PendingComponent{comp, &c, path});
+        pending_.push_back(PendingComponent{comp, &c});
     }
 
     std::string str(const json& j, const char* key, const std::string& where) const {
@@ -302,10 +312,11 @@ private:
             return v.get<std::string>();
         }
     }
-    Vec3 vec3(const json& j, const std::string& where) const {
+    template <class Where>
+    Vec3 vec3(const json& j, const Where& where) const {
         float f[3];
         if (!detail::readFloats(j, f, 3, 0).empty())
-            fail(where, "expected [x, y, z] within a float's range");
+            fail(placeText(where), "expected [x, y, z] within a float's range");
         return {f[0], f[1], f[2]};
     }
     Color colour(const json& j, const std::string& where) const {
@@ -359,18 +370,20 @@ private:
 
 }  // namespace
 
-void buildScene(Scene& scene, json& root, const std::string& label, PrefabCache& prefabs) {
+void buildScene(Scene& scene, const json& root, const std::string& label, PrefabCache& prefabs) {
     // A misspelt "objects" would otherwise load an empty scene without a word.
     for (const auto& item : root.items())
         if (item.key() != "objects" && item.key() != "assets")
             throw LoadError{fmt::format("{}: unknown top-level key {} (a scene file holds "
                                         "\"objects\" and \"assets\")",
                                         label, quotedPrefix(item.key()))};
-    json objects = root.contains("objects") ? std::move(root["objects"]) : json::array();
-    if (!objects.is_array()) throw LoadError{fmt::format("{}: \"objects\" must be a list", label)};
+    static const json kNoObjects = json::array();
+    const auto objects = root.find("objects");
+    const json& list = objects == root.end() ? kNoObjects : *objects;
+    if (!list.is_array()) throw LoadError{fmt::format("{}: \"objects\" must be a list", label)};
     Builder builder(scene, label, prefabs);
-    if (root.contains("assets")) builder.assets(root["assets"]);
-    for (auto& o : objects) builder.object(o, nullptr);
+    if (const auto assets = root.find("assets"); assets != root.end()) builder.assets(*assets);
+    for (const auto& o : list) builder.object(o, nullptr);
     builder.setFields();
     builder.checkFields();
 }

@@ -12,6 +12,7 @@ class Scene;
 
 // Fills `scene` from `root` (a scene file's object); a fault throws SceneLoadError that names
 // `label` and where in the file.
-void buildScene(Scene& scene, nlohmann::json& root, const std::string& label, PrefabCache& prefabs);
+void buildScene(Scene& scene, const nlohmann::json& root, const std::string& label,
+                PrefabCache& prefabs);
 
 }  // namespace bv

@@ -271,6 +271,41 @@ TEST_F(BadInput, DamagedPrefabsAreRefusedInOneLineOrLoadFinite) {
     EXPECT_TRUE(faults.none()) << faults.report();
 }
 
+// Scene files, like prefabs, are parsed once and kept while their time and size stay the same: a
+// file written again is read again, whether its stamp moved or it was written within the same
+// second as before, and damage written over a good file is refused, not served from before.
+TEST_F(BadInput, SceneFilesWrittenAgainAreReadAgain) {
+    TempDir dir;
+    const fs::path file = dir.path() / "s.json";
+    auto place = [&](char name, fs::file_time_type stamp) {
+        writeFile(file, fmt::format(R"({{"objects": [{{"name": "{}"}}]}})", name));
+        fs::last_write_time(file, stamp);
+    };
+    auto rootName = [&](std::string& error) {
+        error.clear();
+        auto scene = readSceneFile(file, "s", 0, error);
+        return scene && !scene->roots().empty() ? scene->roots().front()->name() : "none";
+    };
+    std::string error;
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    place('a', old);
+    EXPECT_EQ(rootName(error), "a") << error;
+    place('b', old + std::chrono::seconds(1));  // the same size, a later stamp
+    EXPECT_EQ(rootName(error), "b") << error;
+    const auto now = fs::file_time_type::clock::now();
+    place('c', now);
+    EXPECT_EQ(rootName(error), "c") << error;
+    place('d', now);  // the same size and stamp: only the text tells
+    EXPECT_EQ(rootName(error), "d") << error;
+    writeFile(file, R"({"objects": [{"name": )");
+    fs::last_write_time(file, now + std::chrono::seconds(1));
+    EXPECT_EQ(rootName(error), "none");
+    EXPECT_NE(error.find("s.json:1:"), std::string::npos) << error;
+    EXPECT_EQ(lineFault(error), "") << error;
+    place('e', now + std::chrono::seconds(2));
+    EXPECT_EQ(rootName(error), "e") << error;
+}
+
 // Hand-made scenes and prefabs of the kinds a mutator seldom makes.
 TEST_F(BadInput, HostileScenesAreRefusedInOneLine) {
     TempDir dir;
