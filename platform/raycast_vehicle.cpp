@@ -18,7 +18,12 @@ using physics::toVec3;
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
                               btVehicleRaycasterResult& result) {
-    auto hit = world_.raycast(toVec3(from), toVec3(to), truck_);
+    const Vec3 a = toVec3(from), b = toVec3(to);
+    if (!nearby_.holds(a, b)) {
+        const Vec3 reach{reach_, reach_, reach_};
+        world_.gatherNearby(glm::min(a, b) - reach, glm::max(a, b) + reach, nearby_);
+    }
+    auto hit = world_.raycastNearby(nearby_, a, b, truck_);
     if (!hit) return nullptr;
     result.m_hitPointInWorld = toBt(hit->point);
     result.m_hitNormalInWorld = toBt(hit->normal);
@@ -28,6 +33,15 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
 }
 
 namespace {
+// How far any point of one wheel's ray lies from any point of another's: the wheels' spread and
+// one ray's length (rest length and radius; the suspension's travel stays inside it).
+float wheelReach(const VehicleController& c) {
+    float spread = 0;
+    for (const Vec3& p : c.wheelPositions)
+        for (const Vec3& q : c.wheelPositions) spread = std::max(spread, glm::length(p - q));
+    return spread + c.suspensionRestLength + c.wheelRadius + 0.5f;
+}
+
 btRaycastVehicle::btVehicleTuning tuningOf(const VehicleController& c) {
     btRaycastVehicle::btVehicleTuning t;
     t.m_suspensionStiffness = c.suspensionStiffness;
@@ -42,7 +56,7 @@ btRaycastVehicle::btVehicleTuning tuningOf(const VehicleController& c) {
 
 RaycastVehicle::RaycastVehicle(PhysicsWorld& world, VehicleController& owner, Rigidbody& chassis)
     : world_(world),
-      raycaster_(world, chassis.gameObject()),
+      raycaster_(world, chassis.gameObject(), wheelReach(owner)),
       chassis_(chassis.body()),
       vehicle_(tuningOf(owner), chassis_, &raycaster_),
       owner_(&owner),
@@ -127,6 +141,7 @@ void RaycastVehicle::updateAction(btCollisionWorld*, btScalar dt) {
     // Before the wheels cast their rays from the chassis, and again after their impulses, so
     // that Bullet's next step never meets a NaN or a truck falling for ever.
     owner_->keepInWorld(*this);
+    raycaster_.forget();
     vehicle_.updateVehicle(dt);
     owner_->keepInWorld(*this);
     owner_->afterStep(*this);

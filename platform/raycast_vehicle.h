@@ -9,22 +9,29 @@
 
 #include "engine/core/ref.h"
 #include "engine/math/maths.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/shape_collider.h"
 
 namespace bv {
 
-class PhysicsWorld;
 class Rigidbody;
 class VehicleController;
 
+// The wheels' rays of one step all lie under the truck: the first gathers what the broadphase
+// holds round it, and all four test only that, with the answers of a plain raycast.
 class WheelRaycaster : public btVehicleRaycaster {
 public:
-    WheelRaycaster(PhysicsWorld& world, const GameObject* truck) : world_(world), truck_(truck) {}
+    WheelRaycaster(PhysicsWorld& world, const GameObject* truck, float reach)
+        : world_(world), truck_(truck), reach_(reach) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+    // Before each step's rays: the world may have changed since the last.
+    void forget() { nearby_.forget(); }
 
 private:
     PhysicsWorld& world_;
     const GameObject* truck_;
+    float reach_;  // from one wheel's ray to any other's, in every direction
+    PhysicsWorld::Nearby nearby_;
 };
 
 class RaycastVehicle : public btActionInterface {

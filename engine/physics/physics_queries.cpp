@@ -89,6 +89,25 @@ unsigned classify(const btVector3& normal) {
     return CharacterController::Sides;
 }
 
+std::optional<PhysicsWorld::RayHit> hitOf(const RayCallback& cb) {
+    if (!cb.hasHit()) return std::nullopt;
+    PhysicsWorld::RayHit hit;
+    hit.point = toVec3(cb.m_hitPointWorld);
+    hit.normal = toVec3(cb.m_hitNormalWorld.normalized());
+    hit.fraction = cb.m_closestHitFraction;
+    if (const Entry* e = entryOf(cb.m_collisionObject)) hit.collider = colliderAt(*e, cb.child);
+    return hit;
+}
+
+struct Gather : btBroadphaseAabbCallback {
+    explicit Gather(std::vector<btBroadphaseProxy*>& out) : out(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(const_cast<btBroadphaseProxy*>(proxy));
+        return true;
+    }
+    std::vector<btBroadphaseProxy*>& out;
+};
+
 }  // namespace
 
 std::optional<PhysicsWorld::RayHit> WorldImpl::raycast(Vec3 from, Vec3 to, const GameObject* ignore,
@@ -98,13 +117,51 @@ std::optional<PhysicsWorld::RayHit> WorldImpl::raycast(Vec3 from, Vec3 to, const
     if (a == b) return std::nullopt;
     RayCallback cb(a, b, ignore, groups);
     world.rayTest(a, b, cb);
-    if (!cb.hasHit()) return std::nullopt;
-    PhysicsWorld::RayHit hit;
-    hit.point = toVec3(cb.m_hitPointWorld);
-    hit.normal = toVec3(cb.m_hitNormalWorld.normalized());
-    hit.fraction = cb.m_closestHitFraction;
-    if (const Entry* e = entryOf(cb.m_collisionObject)) hit.collider = colliderAt(*e, cb.child);
-    return hit;
+    return hitOf(cb);
+}
+
+void WorldImpl::gatherNearby(Vec3 lo, Vec3 hi, PhysicsWorld::Nearby& nearby) {
+    flush();
+    nearby.proxies.clear();
+    Gather gather(nearby.proxies);
+    broadphase.aabbTest(toBt(lo), toBt(hi), gather);
+    nearby.lo = lo;
+    nearby.hi = hi;
+}
+
+std::optional<PhysicsWorld::RayHit> WorldImpl::raycastNearby(const PhysicsWorld::Nearby& nearby, Vec3 from,
+                                                             Vec3 to, const GameObject* ignore, int groups) {
+    if (!pending.empty() || !nearby.holds(from, to)) return raycast(from, to, ignore, groups);
+    const btVector3 a = toBt(from), b = toBt(to);
+    if (a == b) return std::nullopt;
+    RayCallback cb(a, b, ignore, groups);
+    // Bullet's ray test over what was gathered. Its broadphase walks both trees depth first,
+    // each node's second child first, as the gathering did, and takes a leaf whose volume the
+    // ray meets by the test below: the same objects reach the same narrow tests in the same
+    // order, so ties between equally near hits fall the same way. (The ray, its inverse
+    // direction and its length as btCollisionWorld::rayTest makes them.)
+    btTransform fromTrans = btTransform::getIdentity(), toTrans = btTransform::getIdentity();
+    fromTrans.setOrigin(a);
+    toTrans.setOrigin(b);
+    const btVector3 dir = (b - a).normalized();
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        signs[i] = inverse[i] < 0;
+    }
+    const btScalar length = dir.dot(b - a);
+    for (btBroadphaseProxy* proxy : nearby.proxies) {
+        if (cb.m_closestHitFraction == btScalar(0)) break;
+        const btDbvtVolume& volume = static_cast<btDbvtProxy*>(proxy)->leaf->volume;
+        btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+        btScalar tmin = 1;
+        if (!btRayAabb2(a, inverse, signs, bounds, tmin, 0, length)) continue;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!cb.needsCollision(o->getBroadphaseHandle())) continue;
+        btCollisionWorld::rayTestSingle(fromTrans, toTrans, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    }
+    return hitOf(cb);
 }
 
 unsigned WorldImpl::moveCharacter(ShapeCollider& character, Vec3 delta, float skin) {

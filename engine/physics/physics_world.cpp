@@ -213,6 +213,19 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::raycast(Vec3 from, Vec3 to, co
                           physics::kSolidGroups | (hitCharacters ? physics::kCharacter : 0));
 }
 
+bool PhysicsWorld::Nearby::holds(Vec3 from, Vec3 to) const {
+    const Vec3 a = glm::min(from, to), b = glm::max(from, to);
+    return lo.x <= a.x && lo.y <= a.y && lo.z <= a.z && b.x <= hi.x && b.y <= hi.y && b.z <= hi.z;
+}
+
+void PhysicsWorld::gatherNearby(Vec3 lo, Vec3 hi, Nearby& nearby) { impl_->gatherNearby(lo, hi, nearby); }
+
+std::optional<PhysicsWorld::RayHit> PhysicsWorld::raycastNearby(const Nearby& nearby, Vec3 from, Vec3 to,
+                                                                const GameObject* ignore, bool hitCharacters) {
+    return impl_->raycastNearby(nearby, from, to, ignore,
+                                physics::kSolidGroups | (hitCharacters ? physics::kCharacter : 0));
+}
+
 void PhysicsWorld::step(float dt) {
     physics::WorldImpl& w = *impl_;
     w.pruneActions();

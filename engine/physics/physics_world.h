@@ -24,8 +24,11 @@
 #include "engine/math/maths.h"
 #include "engine/physics/physics_system.h"
 
+#include <vector>
+
 class btActionInterface;
 class btDiscreteDynamicsWorld;
+struct btBroadphaseProxy;
 
 namespace bv {
 
@@ -63,6 +66,21 @@ public:
     // when `hitCharacters`.
     std::optional<RayHit> raycast(Vec3 from, Vec3 to, const GameObject* ignore = nullptr,
                                   bool hitCharacters = false);
+    // For many short rays in one small place within a step (a vehicle's wheels): the broadphase
+    // entries whose bounds meet a box, gathered once, in the broadphase's own order.
+    struct Nearby {
+        std::vector<btBroadphaseProxy*> proxies;
+        Vec3 lo{1, 1, 1}, hi{0, 0, 0};  // the box gathered for; none at first
+        bool holds(Vec3 from, Vec3 to) const;
+        void forget() { lo = Vec3{1, 1, 1}, hi = Vec3{0, 0, 0}; }
+    };
+    // Gathers into `nearby` what the broadphase holds in the box lo..hi.
+    void gatherNearby(Vec3 lo, Vec3 hi, Nearby& nearby);
+    // raycast(), answer for answer, for a segment inside the box `nearby` holds, testing only
+    // what was gathered there. Nothing may have joined, left or moved since the gathering; a
+    // segment outside the box is cast as raycast() casts it.
+    std::optional<RayHit> raycastNearby(const Nearby& nearby, Vec3 from, Vec3 to,
+                                        const GameObject* ignore = nullptr, bool hitCharacters = false);
     // Builds colliders and bodies that became active since the last step. Steps and queries do
     // it themselves; call it before reading Bullet objects directly.
     void sync();

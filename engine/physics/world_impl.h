@@ -109,6 +109,9 @@ struct WorldImpl {
     // --- queries (physics_queries.cpp) ---
     std::optional<PhysicsWorld::RayHit> raycast(Vec3 from, Vec3 to, const GameObject* ignore,
                                                 int groups);
+    void gatherNearby(Vec3 lo, Vec3 hi, PhysicsWorld::Nearby& nearby);
+    std::optional<PhysicsWorld::RayHit> raycastNearby(const PhysicsWorld::Nearby& nearby, Vec3 from,
+                                                      Vec3 to, const GameObject* ignore, int groups);
     // Moves a character's capsule with collision and sliding; returns its Collision bits.
     unsigned moveCharacter(ShapeCollider& character, Vec3 delta, float skin);
 

@@ -620,6 +620,55 @@ TEST_F(PhysicsTerrain, AGridThatDoesNotAddUpIsASetUpFaultAndNoCollider) {
     EXPECT_EQ(t->sampleHeight(1, 1), 0);
 }
 
+TEST_F(PhysicsTerrain, RaysAmongWhatWasGatheredNearbyAnswerAsPlainRays) {
+    terrain(object("ground", {-20, 0, -20}), 6, 6, 8, [](int i, int j) {
+        return 1.5f * std::sin(0.8f * static_cast<float>(i)) + static_cast<float>((i + j) % 3) * 0.3f;
+    });
+    // Kerbs side by side with their tops level (rays down their seams hit two at once), a
+    // tilted box, a trigger that rays never see, a character they see only when asked to, and a
+    // car driving through.
+    for (int k = 0; k < 4; ++k) box(object(fmt::format("kerb{}", k), {-3.0f + 2.0f * static_cast<float>(k), 1.2f, 0}), {2, 0.4f, 2});
+    GameObject* ramp = object("ramp", {2, 1.5f, 4});
+    ramp->setRotation(eulerDegrees({20, 35, 0}));
+    box(ramp, {3, 0.5f, 3});
+    box(object("zone", {0, 1, -3}), {4, 4, 4}, true);
+    GameObject* walker = object("walker", {-4, 1.5f, -4});
+    walker->addComponent<CharacterController>()->height = 1.8f;
+    GameObject* car = object("car", {-6, 2, 3});
+    box(car, {1.8f, 1.2f, 4});
+    body(car);
+    car->addComponent<Driver>()->velocity = {4, 0, 0};
+    load();
+    for (int round = 0; round < 6; ++round) {
+        steps(5);
+        PhysicsWorld::Nearby nearby;
+        world().gatherNearby({-8, -3, -8}, {8, 6, 8}, nearby);
+        int hits = 0;
+        for (float x = -7.5f; x <= 7.5f; x += 0.5f)
+            for (float z = -7.5f; z <= 7.5f; z += 0.75f)
+                for (Vec3 d : {Vec3{0, -3, 0}, Vec3{1.5f, -2.5f, -0.5f}, Vec3{-2, 1, 2}})
+                    for (bool characters : {false, true}) {
+                        const Vec3 from{x, 4, z};
+                        auto plain = world().raycast(from, from + d, nullptr, characters);
+                        auto near = world().raycastNearby(nearby, from, from + d, nullptr, characters);
+                        ASSERT_EQ(plain.has_value(), near.has_value()) << x << ", " << z;
+                        if (!plain) continue;
+                        ++hits;
+                        EXPECT_EQ(plain->point, near->point);
+                        EXPECT_EQ(plain->normal, near->normal);
+                        EXPECT_EQ(plain->fraction, near->fraction);
+                        EXPECT_EQ(plain->collider, near->collider) << x << ", " << z;
+                    }
+        EXPECT_GT(hits, 500);
+    }
+    // A ray outside the gathered box is cast as a plain one.
+    PhysicsWorld::Nearby small;
+    world().gatherNearby({-1, -1, -1}, {1, 1, 1}, small);
+    auto far = world().raycastNearby(small, {-2, 5, 0}, {-2, -5, 0});
+    ASSERT_TRUE(far.has_value());
+    EXPECT_EQ(far->point, world().raycast({-2, 5, 0}, {-2, -5, 0})->point);
+}
+
 // --- scene files ------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, SceneFilesNameTheClassesAndTheirFields) {
