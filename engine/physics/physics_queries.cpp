@@ -108,6 +108,61 @@ struct Gather : btBroadphaseAabbCallback {
     std::vector<btBroadphaseProxy*>& out;
 };
 
+// Hands a contact test's points on as btCollisionWorld::contactTest does: the first object and
+// its side of the point are those of the algorithm's own manifold.
+struct ContactBridge : btManifoldResult {
+    ContactBridge(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                  btCollisionWorld::ContactResultCallback& cb)
+        : btManifoldResult(w0, w1), cb(cb) {}
+    void addContactPoint(const btVector3& normalOnB, const btVector3& pointOnB, btScalar depth) override {
+        const bool swapped = m_manifoldPtr->getBody0() != m_body0Wrap->getCollisionObject();
+        const btCollisionObjectWrapper* first = swapped ? m_body1Wrap : m_body0Wrap;
+        const btCollisionObjectWrapper* second = swapped ? m_body0Wrap : m_body1Wrap;
+        const btVector3 pointOnA = pointOnB + normalOnB * depth;
+        btManifoldPoint p(first->getCollisionObject()->getWorldTransform().invXform(pointOnA),
+                          second->getCollisionObject()->getWorldTransform().invXform(pointOnB), normalOnB, depth);
+        p.m_positionWorldOnA = pointOnA;
+        p.m_positionWorldOnB = pointOnB;
+        p.m_partId0 = swapped ? m_partId1 : m_partId0;
+        p.m_partId1 = swapped ? m_partId0 : m_partId1;
+        p.m_index0 = swapped ? m_index1 : m_index0;
+        p.m_index1 = swapped ? m_index0 : m_index1;
+        cb.addSingleResult(p, first, p.m_partId0, p.m_index0, second, p.m_partId1, p.m_index1);
+    }
+    btCollisionWorld::ContactResultCallback& cb;
+};
+
+// The inverse direction and signs of a ray or sweep, as Bullet's broadphase callbacks make them.
+struct RayDirection {
+    explicit RayDirection(const btVector3& dir) {
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            signs[i] = inverse[i] < 0;
+        }
+    }
+    btVector3 inverse;
+    unsigned signs[3];
+};
+
+// Whether Bullet's broadphase walk takes the leaf of `proxy` for a ray or sweep from `from`
+// along `d` (up to `length`) of a shape whose bounds round its origin are castMin..castMax.
+bool walkTakes(const btBroadphaseProxy* proxy, const btVector3& from, RayDirection& d, btScalar length,
+               const btVector3& castMin, const btVector3& castMax) {
+    const btDbvtVolume& volume = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+    btVector3 bounds[2] = {volume.Mins() - castMax, volume.Maxs() - castMin};
+    btScalar tmin = 1;
+    return btRayAabb2(from, d.inverse, d.signs, bounds, tmin, 0, length);
+}
+
+// A little room round a query's box, so that rounding at its edges never leaves out a leaf the
+// broadphase's own walk would take.
+constexpr float kNearbySlack = 0.01f;
+
+bool holdsBox(const PhysicsWorld::Nearby& nearby, const btVector3& lo, const btVector3& hi) {
+    const Vec3 slack{kNearbySlack, kNearbySlack, kNearbySlack};
+    return nearby.holds(toVec3(lo) - slack, toVec3(hi) + slack);
+}
+
 }  // namespace
 
 std::optional<PhysicsWorld::RayHit> WorldImpl::raycast(Vec3 from, Vec3 to, const GameObject* ignore,
@@ -144,24 +199,77 @@ std::optional<PhysicsWorld::RayHit> WorldImpl::raycastNearby(const PhysicsWorld:
     fromTrans.setOrigin(a);
     toTrans.setOrigin(b);
     const btVector3 dir = (b - a).normalized();
-    btVector3 inverse;
-    unsigned signs[3];
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-        signs[i] = inverse[i] < 0;
-    }
+    RayDirection d(dir);
     const btScalar length = dir.dot(b - a);
+    const btVector3 none(0, 0, 0);
     for (btBroadphaseProxy* proxy : nearby.proxies) {
         if (cb.m_closestHitFraction == btScalar(0)) break;
-        const btDbvtVolume& volume = static_cast<btDbvtProxy*>(proxy)->leaf->volume;
-        btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
-        btScalar tmin = 1;
-        if (!btRayAabb2(a, inverse, signs, bounds, tmin, 0, length)) continue;
+        if (!walkTakes(proxy, a, d, length, none, none)) continue;
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!cb.needsCollision(o->getBroadphaseHandle())) continue;
         btCollisionWorld::rayTestSingle(fromTrans, toTrans, o, o->getCollisionShape(), o->getWorldTransform(), cb);
     }
     return hitOf(cb);
+}
+
+void WorldImpl::sweepNearby(PhysicsWorld::Nearby& nearby, float reach, const btConvexShape& shape,
+                            const btTransform& from, const btTransform& to,
+                            btCollisionWorld::ConvexResultCallback& cb) {
+    // btCollisionWorld::convexSweepTest over what is gathered round the way: the shape's bounds
+    // over its turn, the same walk test per leaf, the same narrow tests in the same order.
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(from, to, 1, linear, angular);
+    btTransform turn = btTransform::getIdentity();
+    turn.setRotation(from.getRotation());
+    btVector3 castMin, castMax;
+    shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1, castMin, castMax);
+    const btVector3& a = from.getOrigin();
+    const btVector3& b = to.getOrigin();
+    btVector3 lo = a, hi = a;
+    lo.setMin(b);
+    hi.setMax(b);
+    lo += castMin;
+    hi += castMax;
+    if (!holdsBox(nearby, lo, hi)) {
+        const Vec3 r{reach, reach, reach};
+        gatherNearby(toVec3(lo) - r, toVec3(hi) + r, nearby);
+    }
+    const btVector3 way = b - a;
+    const btVector3 dir = way.fuzzyZero() ? btVector3(0, 0, 0) : way.normalized();
+    RayDirection d(dir);
+    const btScalar length = dir.dot(way);
+    for (btBroadphaseProxy* proxy : nearby.proxies) {
+        if (cb.m_closestHitFraction == btScalar(0)) break;
+        if (!walkTakes(proxy, a, d, length, castMin, castMax)) continue;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!cb.needsCollision(o->getBroadphaseHandle())) continue;
+        btCollisionWorld::objectQuerySingle(&shape, from, to, o, o->getCollisionShape(), o->getWorldTransform(), cb, 0);
+    }
+}
+
+void WorldImpl::contactNearby(PhysicsWorld::Nearby& nearby, float reach, btCollisionObject& self,
+                              btCollisionWorld::ContactResultCallback& cb) {
+    // btCollisionWorld::contactTest over what is gathered round `self`.
+    btVector3 lo, hi;
+    self.getCollisionShape()->getAabb(self.getWorldTransform(), lo, hi);
+    if (!holdsBox(nearby, lo, hi)) {
+        const Vec3 r{reach, reach, reach};
+        gatherNearby(toVec3(lo) - r, toVec3(hi) + r, nearby);
+    }
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (btBroadphaseProxy* proxy : nearby.proxies) {
+        if (!Intersect(static_cast<btDbvtProxy*>(proxy)->leaf->volume, box)) continue;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o == &self || !cb.needsCollision(o->getBroadphaseHandle())) continue;
+        btCollisionObjectWrapper w0(nullptr, self.getCollisionShape(), &self, self.getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper w1(nullptr, o->getCollisionShape(), o, o->getWorldTransform(), -1, -1);
+        btCollisionAlgorithm* algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        if (!algorithm) continue;
+        ContactBridge result(&w0, &w1, cb);
+        algorithm->processCollision(&w0, &w1, world.getDispatchInfo(), &result);
+        algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(algorithm);
+    }
 }
 
 unsigned WorldImpl::moveCharacter(ShapeCollider& character, Vec3 delta, float skin) {
@@ -178,12 +286,18 @@ unsigned WorldImpl::moveCharacter(ShapeCollider& character, Vec3 delta, float sk
     btVector3 pos = toBt(start.position);
     btVector3 remaining = toBt(delta);
     unsigned flags = CharacterController::None;
+    // The sweeps and push-outs of one move test what the broadphase holds round the capsule's
+    // way, gathered at the first of them; nothing moves in the world meanwhile but the capsule,
+    // which they skip.
+    PhysicsWorld::Nearby& nearby = moveNearby;
+    nearby.forget();
+    const float reach = glm::length(delta) + 2 * skin + 0.5f;
 
     // Sweep, stop `skin` short of what is hit, and slide what is left along its surface.
     for (int i = 0; i < 4 && remaining.length2() > 1e-12f; ++i) {
         const btVector3 target = pos + remaining;
         SweepCallback cb(pos, target, e->bt.get());
-        world.convexSweepTest(shape, btTransform(upright, pos), btTransform(upright, target), cb);
+        sweepNearby(nearby, reach, *shape, btTransform(upright, pos), btTransform(upright, target), cb);
         if (!cb.hasHit()) {
             pos = target;
             remaining.setZero();
@@ -204,7 +318,7 @@ unsigned WorldImpl::moveCharacter(ShapeCollider& character, Vec3 delta, float sk
     for (int i = 0; i < 4; ++i) {
         e->bt->setWorldTransform(btTransform(upright, pos));
         OverlapCallback cb(e->bt.get());
-        world.contactTest(e->bt.get(), cb);
+        contactNearby(nearby, reach, *e->bt, cb);
         if (cb.normal.isZero()) break;
         pos += cb.normal * (skin - cb.depth);
         flags |= classify(cb.normal);

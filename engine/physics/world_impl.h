@@ -114,6 +114,13 @@ struct WorldImpl {
                                                       Vec3 to, const GameObject* ignore, int groups);
     // Moves a character's capsule with collision and sliding; returns its Collision bits.
     unsigned moveCharacter(ShapeCollider& character, Vec3 delta, float skin);
+    // Bullet's convex sweep and contact test, answer for answer, over what `nearby` holds round
+    // them; they gather it first (widened by `reach`) when it does not hold their bounds.
+    void sweepNearby(PhysicsWorld::Nearby& nearby, float reach, const btConvexShape& shape,
+                     const btTransform& from, const btTransform& to, btCollisionWorld::ConvexResultCallback& cb);
+    void contactNearby(PhysicsWorld::Nearby& nearby, float reach, btCollisionObject& self,
+                       btCollisionWorld::ContactResultCallback& cb);
+    PhysicsWorld::Nearby moveNearby;  // the character mover's, kept for its capacity
 
     // --- building (world_entries.cpp) ---
     Entry& addEntry(Role role, GameObject& object);

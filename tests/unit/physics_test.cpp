@@ -23,6 +23,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/terrain.h"
+#include "engine/physics/world_impl.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_file.h"
 #include "tests/unit/in_step.h"
@@ -620,25 +621,32 @@ TEST_F(PhysicsTerrain, AGridThatDoesNotAddUpIsASetUpFaultAndNoCollider) {
     EXPECT_EQ(t->sampleHeight(1, 1), 0);
 }
 
-TEST_F(PhysicsTerrain, RaysAmongWhatWasGatheredNearbyAnswerAsPlainRays) {
-    terrain(object("ground", {-20, 0, -20}), 6, 6, 8, [](int i, int j) {
-        return 1.5f * std::sin(0.8f * static_cast<float>(i)) + static_cast<float>((i + j) % 3) * 0.3f;
-    });
-    // Kerbs side by side with their tops level (rays down their seams hit two at once), a
-    // tilted box, a trigger that rays never see, a character they see only when asked to, and a
-    // car driving through.
-    for (int k = 0; k < 4; ++k) box(object(fmt::format("kerb{}", k), {-3.0f + 2.0f * static_cast<float>(k), 1.2f, 0}), {2, 0.4f, 2});
-    GameObject* ramp = object("ramp", {2, 1.5f, 4});
-    ramp->setRotation(eulerDegrees({20, 35, 0}));
-    box(ramp, {3, 0.5f, 3});
-    box(object("zone", {0, 1, -3}), {4, 4, 4}, true);
-    GameObject* walker = object("walker", {-4, 1.5f, -4});
-    walker->addComponent<CharacterController>()->height = 1.8f;
-    GameObject* car = object("car", {-6, 2, 3});
-    box(car, {1.8f, 1.2f, 4});
-    body(car);
-    car->addComponent<Driver>()->velocity = {4, 0, 0};
-    load();
+// Hilly ground with kerbs side by side, their tops level (rays down their seams hit two at
+// once), a tilted box, a trigger that rays never see, a character they see only when asked to,
+// and a car driving through.
+class PhysicsNearby : public PhysicsTerrain {
+protected:
+    void busyCorner() {
+        terrain(object("ground", {-20, 0, -20}), 6, 6, 8, [](int i, int j) {
+            return 1.5f * std::sin(0.8f * static_cast<float>(i)) + static_cast<float>((i + j) % 3) * 0.3f;
+        });
+        for (int k = 0; k < 4; ++k) box(object(fmt::format("kerb{}", k), {-3.0f + 2.0f * static_cast<float>(k), 1.2f, 0}), {2, 0.4f, 2});
+        GameObject* ramp = object("ramp", {2, 1.5f, 4});
+        ramp->setRotation(eulerDegrees({20, 35, 0}));
+        box(ramp, {3, 0.5f, 3});
+        box(object("zone", {0, 1, -3}), {4, 4, 4}, true);
+        GameObject* walker = object("walker", {-4, 1.5f, -4});
+        walker->addComponent<CharacterController>()->height = 1.8f;
+        GameObject* car = object("car", {-6, 2, 3});
+        box(car, {1.8f, 1.2f, 4});
+        body(car);
+        car->addComponent<Driver>()->velocity = {4, 0, 0};
+        load();
+    }
+};
+
+TEST_F(PhysicsNearby, RaysAmongWhatWasGatheredAnswerAsPlainRays) {
+    busyCorner();
     for (int round = 0; round < 6; ++round) {
         steps(5);
         PhysicsWorld::Nearby nearby;
@@ -667,6 +675,66 @@ TEST_F(PhysicsTerrain, RaysAmongWhatWasGatheredNearbyAnswerAsPlainRays) {
     auto far = world().raycastNearby(small, {-2, 5, 0}, {-2, -5, 0});
     ASSERT_TRUE(far.has_value());
     EXPECT_EQ(far->point, world().raycast({-2, 5, 0}, {-2, -5, 0})->point);
+}
+
+// Every point a contact test reports, in order.
+struct ContactsSeen : btCollisionWorld::ContactResultCallback {
+    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        seen.push_back({p.getDistance(), p.m_normalWorldOnB, p.m_positionWorldOnB, w0->getCollisionObject(),
+                        w1->getCollisionObject()});
+        return 0;
+    }
+    struct Point {
+        btScalar distance;
+        btVector3 normal, at;
+        const btCollisionObject *first, *second;
+        bool operator==(const Point& o) const {
+            return distance == o.distance && normal == o.normal && at == o.at && first == o.first &&
+                   second == o.second;
+        }
+    };
+    std::vector<Point> seen;
+};
+
+TEST_F(PhysicsNearby, SweepsAndContactTestsAmongWhatWasGatheredAnswerAsBulletsOwn) {
+    busyCorner();
+    physics::WorldImpl& w = world().impl();
+    btCapsuleShape capsule(0.4f, 1.0f);
+    btCollisionObject probe;
+    probe.setCollisionShape(&capsule);
+    int hits = 0, touches = 0;
+    for (int round = 0; round < 4; ++round) {
+        steps(5);
+        // One gathering serves the queries near each other and is made again for the others.
+        PhysicsWorld::Nearby nearby;
+        for (float x = -7; x <= 7; x += 1.1f)
+            for (float z = -7; z <= 7; z += 1.3f)
+                for (float y : {0.6f, 1.6f, 2.6f})
+                    for (btVector3 d : {btVector3(1.5f, 0, 0.3f), btVector3(0, -1.5f, 0), btVector3(-0.7f, 0.4f, -1.2f)}) {
+                        const btTransform from(btQuaternion::getIdentity(), btVector3(x, y, z));
+                        const btTransform to(btQuaternion::getIdentity(), from.getOrigin() + d);
+                        btCollisionWorld::ClosestConvexResultCallback plain(from.getOrigin(), to.getOrigin());
+                        btCollisionWorld::ClosestConvexResultCallback near(from.getOrigin(), to.getOrigin());
+                        w.world.convexSweepTest(&capsule, from, to, plain);
+                        w.sweepNearby(nearby, 2, capsule, from, to, near);
+                        ASSERT_EQ(plain.m_hitCollisionObject, near.m_hitCollisionObject) << x << ", " << y << ", " << z;
+                        EXPECT_EQ(plain.m_closestHitFraction, near.m_closestHitFraction);
+                        if (plain.hasHit()) {
+                            EXPECT_EQ(plain.m_hitNormalWorld, near.m_hitNormalWorld) << x << ", " << y << ", " << z;
+                            ++hits;
+                        }
+
+                        probe.setWorldTransform(to);
+                        ContactsSeen a, b;
+                        w.world.contactTest(&probe, a);
+                        w.contactNearby(nearby, 2, probe, b);
+                        ASSERT_EQ(a.seen, b.seen) << x << ", " << y << ", " << z;
+                        touches += !a.seen.empty();
+                    }
+    }
+    EXPECT_GT(hits, 300);
+    EXPECT_GT(touches, 300);
 }
 
 // --- scene files ------------------------------------------------------------------------------
