@@ -73,8 +73,24 @@ GameObject* firstActiveNamed(const GameObject& o, std::string_view name) {
 }  // namespace
 
 GameObject* Scene::findActiveByName(std::string_view name) const {
-    for (auto& r : roots_)
-        if (GameObject* found = firstActiveNamed(*r, name)) return found;
+    if (indexedAt_ != structure_) {
+        if (lookedAt_ != structure_) {
+            lookedAt_ = structure_;
+            for (auto& r : roots_)
+                if (GameObject* found = firstActiveNamed(*r, name)) return found;
+            return nullptr;
+        }
+        byName_.clear();
+        for (auto& r : roots_)
+            depthFirst(*r, [&](GameObject& o) { byName_[o.name()].push_back(&o); });
+        indexedAt_ = structure_;
+    }
+    // An object inside an inactive one is inactive itself: the first active one of the name in
+    // depth-first order is the one the walk would find.
+    const auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy()) return o;
     return nullptr;
 }
 
@@ -198,6 +214,7 @@ bool Scene::applyDestroys() {
         });
     }
     compact();
+    ++structure_;
     for (auto& ref : queue) {
         GameObject* o = ref.get();
         if (!o) continue;  // went with an ancestor

@@ -3,6 +3,7 @@
 // a frame costs nothing for components that have no work. Lists are in scene order: the
 // depth-first order of the scene file, components in their order on the object, objects made at
 // run time last.
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,7 +75,13 @@ public:
     // `c` may start: it runs and has not started yet.
     void queueStart(Component* c);
     void queueDestroy(GameObject* object);
-    std::uint64_t nextSerial() { return ++serial_; }
+    // Changes whenever an object is made or destroyed (names and parents never change), so what
+    // was found by path or name stays found while it stays the same.
+    std::uint64_t structure() const { return structure_; }
+    std::uint64_t nextSerial() {
+        ++structure_;
+        return ++serial_;
+    }
     void setEngine(Engine* engine) { engine_ = engine; }
 
 private:
@@ -96,6 +103,12 @@ private:
     std::vector<Component*> animations_;
     std::vector<GameObject*> destroyQueue_;
     std::uint64_t serial_ = 0;
+    // Objects by name in depth-first order, for the lookups components make every frame. Built
+    // once the objects stayed the same (none made or destroyed, `structure_` unchanged) between
+    // two lookups, so that a scene whose objects come and go each frame walks the tree instead.
+    std::uint64_t structure_ = 0;
+    mutable std::uint64_t indexedAt_ = ~std::uint64_t{0}, lookedAt_ = ~std::uint64_t{0};
+    mutable std::map<std::string, std::vector<GameObject*>, std::less<>> byName_;
 };
 
 }  // namespace bv
