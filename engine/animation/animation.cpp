@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/scene/assets.h"
+#include "engine/scene/scene.h"
 
 namespace bv {
 
@@ -81,19 +82,58 @@ Vec3 sample(const std::vector<AnimationClip::Key>& keys, float t, bool step) {
 }
 }  // namespace
 
+Animation::Target Animation::targetOf(GameObject& self, const std::string& path,
+                                      const std::string& property) {
+    Property p = Property::None;
+    if (property == "position")
+        p = Property::Position;
+    else if (property == "rotation")
+        p = Property::Rotation;
+    else if (property == "scale")
+        p = Property::Scale;
+    else if (property == "active")
+        p = Property::Active;
+    return {path.empty() ? &self : self.find(path), p};
+}
+
+const std::vector<Animation::Target>& Animation::trackTargets(const AnimationClip& c) {
+    GameObject& self = *gameObject();
+    const Scene* scene = self.scene();
+    if (scene && targetsOf_ == &c && targetsAt_ == scene->structure() &&
+        targets_.size() == c.tracks.size())
+        return targets_;
+    targets_.clear();
+    for (const auto& track : c.tracks) targets_.push_back(targetOf(self, track.path, track.property));
+    targetsOf_ = scene ? &c : nullptr;
+    targetsAt_ = scene ? scene->structure() : 0;
+    return targets_;
+}
+
 void Animation::apply(const AnimationClip& c, float t) {
-    GameObject* self = gameObject();
-    for (const auto& track : c.tracks) {
-        GameObject* target = track.path.empty() ? self : self->find(track.path);
-        if (!target) continue;
-        if (track.property == "position")
-            target->setLocalPosition(sample(track.keys, t, false));
-        else if (track.property == "rotation")
-            target->setLocalRotation(eulerDegrees(sample(track.keys, t, false)));
-        else if (track.property == "scale")
-            target->setLocalScale(sample(track.keys, t, false));
-        else if (track.property == "active")
-            target->setActive(sample(track.keys, t, true).x != 0);
+    GameObject& self = *gameObject();
+    const std::vector<Target>& targets = trackTargets(c);
+    for (size_t i = 0; i < c.tracks.size(); ++i) {
+        const auto& track = c.tracks[i];
+        // A track that switched an object on may have had objects made: look again then.
+        const bool stale = !self.scene() || self.scene()->structure() != targetsAt_;
+        const Target target = stale ? targetOf(self, track.path, track.property) : targets[i];
+        if (!target.object) continue;
+        switch (target.property) {
+            case Property::Position:
+                target.object->setLocalPosition(sample(track.keys, t, false));
+                break;
+            case Property::Rotation:
+                target.object->setLocalRotation(eulerDegrees(sample(track.keys, t, false)));
+                break;
+            case Property::Scale:
+                target.object->setLocalScale(sample(track.keys, t, false));
+                break;
+            case Property::Active:
+                target.object->setActive(sample(track.keys, t, true).x != 0);
+                break;
+            case Property::None:
+                break;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // advancing in the animation phase by scaled time and writing its tracks; it runs only while
 // enabled. An animator is a state machine whose content is the scene's; the game only switches
 // it on and off.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,19 @@ public:
 
 private:
     void apply(const AnimationClip& c, float t);
+    enum class Property : std::uint8_t { Position, Rotation, Scale, Active, None };
+    struct Target {
+        GameObject* object;
+        Property property;
+    };
+    // What the current clip's tracks write, found by path once while the scene's objects stay
+    // the same.
+    const std::vector<Target>& trackTargets(const AnimationClip& c);
+    static Target targetOf(GameObject& self, const std::string& path, const std::string& property);
     AnimationClip* current_ = nullptr;
+    std::vector<Target> targets_;
+    const AnimationClip* targetsOf_ = nullptr;
+    std::uint64_t targetsAt_ = 0;
     float time_ = 0;
     std::string playing_;  // name, for the console
 };

@@ -130,6 +130,21 @@ TEST_F(AnimationTest, PlayerThatDoesNotRunHoldsItsClip) {
     EXPECT_FLOAT_EQ(player->clipTime(), 1.0f);
 }
 
+// A track writes the object at its path now: one missing at first is written once it is made,
+// and one destroyed and made again is the new one.
+TEST_F(AnimationTest, TracksFollowObjectsMadeAndDestroyedAtTheirPaths) {
+    swing->tracks.push_back({"lamp", "active", {{0, {1, 0, 0}}, {1, {0, 0, 0}}}});
+    run(0.25f);
+    GameObject* lamp = truck->addChild("lamp");
+    run(0.75f);
+    EXPECT_FALSE(lamp->activeSelf()) << "switched off at 1 s";
+    arm->destroy();
+    run(0.25f);  // destroyed at the end of the frame
+    GameObject* newArm = truck->addChild("arm");
+    run(0.25f);
+    EXPECT_TRUE(near(newArm->localPosition(), {2, 2, 0}));
+}
+
 TEST_F(AnimationTest, PlaysClipsByNameFromTheStart) {
     run(0.5f);
     EXPECT_FALSE(player->play("Nosuch"));
