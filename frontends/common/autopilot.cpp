@@ -12,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/ui.h"
 #include "frontends/common/scene_lookup.h"
 #include "platform/vehicle_controller.h"
 
@@ -81,6 +82,8 @@ bool Autopilot::findParts(const Scene& scene) {
     parts_.truck = dynamic_cast<VehicleController*>(findComponent(scene, "VehicleController"));
     parts_.steeringButton = buttonFor(scene, "LevelManager", "steering");
     parts_.pickupButton = buttonFor(scene, "pickupgarbage", "pickupanim");
+    if (GameObject* o = parts_.steeringButton.get()) parts_.steeringClick = o->getComponent<Button>();
+    if (GameObject* o = parts_.pickupButton.get()) parts_.pickupClick = o->getComponent<Button>();
     parts_.controls = objectField(*manager, "gamecontrolls");
     parts_.offer = objectField(*manager, "watchvideo");
     parts_.timeUp = objectField(*manager, "timeupimg");
@@ -261,7 +264,7 @@ void Autopilot::beforeFrame(Engine& engine) {
     switch (phase_) {
         case Phase::ChooseMode:
             // The choice is made once the game stands still for it, as a player's would be.
-            if (clickable(parts_.steeringButton.get()) && engine.timeScale() == 0) {
+            if (clickable(parts_.steeringClick.get()) && engine.timeScale() == 0) {
                 engine.queueUi(Engine::UiEventType::Click, parts_.steeringButton.get());
                 startLevel();
                 say(fmt::format("level {}: steering with the arrow buttons, {:.0f} s on the clock",
@@ -276,7 +279,7 @@ void Autopilot::beforeFrame(Engine& engine) {
             }
             break;
         case Phase::Drive:
-            if (clickable(parts_.pickupButton.get())) {
+            if (clickable(parts_.pickupClick.get())) {
                 phase_ = Phase::Stop;
                 apply(DriveCommand{0, 1, 0, false});
                 break;
@@ -285,7 +288,7 @@ void Autopilot::beforeFrame(Engine& engine) {
             break;
         case Phase::Stop:
             apply(DriveCommand{0, 1, 0, false});
-            if (std::abs(truckSpeed()) < kStoppedBelow && clickable(parts_.pickupButton.get())) {
+            if (std::abs(truckSpeed()) < kStoppedBelow && clickable(parts_.pickupClick.get())) {
                 if (!(pressPickup_ && pressPickup_()))
                     engine.queueUi(Engine::UiEventType::Click, parts_.pickupButton.get());
                 pressedAt_ = target_;

@@ -25,6 +25,7 @@
 
 namespace bv {
 
+class Button;
 class Collider;
 class Component;
 class Engine;
@@ -66,6 +67,7 @@ class Autopilot {
         Ref<Component> levelManager, missionComplete, pointer;
         Ref<VehicleController> truck;
         Ref<GameObject> steeringButton, pickupButton, controls;
+        Ref<Button> steeringClick, pickupClick;  // their buttons, looked at every frame
         Ref<GameObject> winDialog, failDialog, offer, timeUp;
         std::array<Ref<GameObject>, 25> targets;
         const RoadGraph* roads = nullptr;

@@ -41,8 +41,10 @@ GameObject* buttonFor(const Scene& scene, std::string_view className, std::strin
 }
 
 bool clickable(const GameObject* object) {
-    if (!object) return false;
-    const auto* button = object->getComponent<Button>();
+    return object && clickable(object->getComponent<Button>());
+}
+
+bool clickable(const Button* button) {
     return button && button->running() && button->interactable;
 }
 

@@ -8,6 +8,7 @@
 
 namespace bv {
 
+class Button;
 class Component;
 class GameObject;
 class Scene;
@@ -23,6 +24,8 @@ GameObject* buttonFor(const Scene& scene, std::string_view className, std::strin
                       std::optional<int> arg = std::nullopt);
 // Whether a click on `object` would run its button now: running and interactable.
 bool clickable(const GameObject* object);
+// The same for a button already found (an object's first Button, which stays its first).
+bool clickable(const Button* button);
 // Whether `object` is there and active in the scene.
 bool shown(const GameObject* object);
 
