@@ -1,7 +1,9 @@
 #include "frontends/common/autoplay.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -28,6 +30,10 @@ struct Visit {
     bool pressed = false;
     const Scene* at = nullptr;  // which load of the scene
     bool hadRoot = false;
+    // The button looked for in this visit, found again only once objects were made or destroyed
+    // (the game never rebinds a button's clicks).
+    GameObject* button = nullptr;
+    std::uint64_t buttonAt = ~std::uint64_t{0};
 };
 
 class AutoplayRun {
@@ -97,15 +103,27 @@ class AutoplayRun {
     }
 
     // What the player does in this frame of the scene; an exit status once the run is over.
+    // The scene's button bound to `className`.`op` (with `arg`), as buttonFor finds it; a visit
+    // looks for one button only.
+    GameObject* visitButton(const Scene& scene, std::string_view className, std::string_view op,
+                            std::optional<int> arg = std::nullopt) {
+        if (visit_.buttonAt != scene.structure()) {
+            visit_.button = buttonFor(scene, className, op, arg);
+            visit_.buttonAt = scene.structure();
+        }
+        return visit_.button;
+    }
+
     std::optional<int> step(const Scene& scene) {
         const std::string& name = scene.name();
+        if (visit_.pressed) return std::nullopt;  // on the way to the next scene
         if (name == "Mainmenu") {
-            press(buttonFor(scene, "MainMenuScript", "playbtn"), "main menu: play");
+            press(visitButton(scene, "MainMenuScript", "playbtn"), "main menu: play");
         } else if (name == "levelselection") {
-            press(buttonFor(scene, "levelselection", "levelselect", playing_),
+            press(visitButton(scene, "levelselection", "levelselect", playing_),
                   fmt::format("level selection: level {}", playing_));
         } else if (name == "store") {
-            press(buttonFor(scene, "StoreControl", "select"), "store: select");
+            press(visitButton(scene, "StoreControl", "select"), "store: select");
         } else if (name == "gameplay") {
             return playLevel(scene);
         }
@@ -113,7 +131,6 @@ class AutoplayRun {
     }
 
     std::optional<int> playLevel(const Scene& scene) {
-        if (visit_.pressed) return std::nullopt;  // on the way to the next level
         pilot_.beforeFrame(engine_);
         switch (pilot_.outcome()) {
             case Autopilot::Outcome::Playing:
@@ -132,7 +149,7 @@ class AutoplayRun {
                 true, fmt::format("autoplay: level {} won with {:.1f} s left of {:.0f} ({:.0f}%)",
                                   playing_, left, of, of > 0 ? 100 * left / of : 0));
         }
-        if (press(buttonFor(scene, "missioncomplete", "nextlevel"), "win dialog: next")) ++playing_;
+        if (press(visitButton(scene, "missioncomplete", "nextlevel"), "win dialog: next")) ++playing_;
         return std::nullopt;
     }
 
