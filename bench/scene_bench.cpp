@@ -15,10 +15,27 @@ namespace {
 
 const std::filesystem::path kScenes = std::filesystem::path(BINROVIA_SOURCE_DIR) / "scenes";
 
-void loadScene(benchmark::State& state, const std::string& name) {
+void setUp() {
     bv::registerEngineClasses();
     bv::registerGameClasses();
     bv::Log::setEcho(false);
+}
+
+// Reads the gameplay scene from `file` as the engine does; false, with the benchmark skipped,
+// when it does not load.
+bool readGameplayFile(benchmark::State& state, const std::filesystem::path& file) {
+    std::string error;
+    auto scene = bv::readSceneFile(file, "gameplay", 5, error);
+    if (!scene) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    benchmark::DoNotOptimize(scene);
+    return true;
+}
+
+void loadScene(benchmark::State& state, const std::string& name) {
+    setUp();
     std::ifstream in(kScenes / (name + ".json"));
     std::stringstream text;
     text << in.rdbuf();
@@ -43,27 +60,16 @@ BENCHMARK(BM_LoadGameplayScene)->Unit(benchmark::kMillisecond);
 // The game's own load of the next level: the scene file by path, as the engine reads it, its
 // text and its prefabs already parsed by an earlier load.
 void BM_ReloadGameplaySceneFile(benchmark::State& state) {
-    bv::registerEngineClasses();
-    bv::registerGameClasses();
-    bv::Log::setEcho(false);
-    for (auto _ : state) {
-        std::string error;
-        auto scene = bv::readSceneFile(kScenes / "gameplay.json", "gameplay", 5, error);
-        if (!scene) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        benchmark::DoNotOptimize(scene);
-    }
+    setUp();
+    for (auto _ : state)
+        if (!readGameplayFile(state, kScenes / "gameplay.json")) return;
 }
 BENCHMARK(BM_ReloadGameplaySceneFile)->Unit(benchmark::kMillisecond);
 
 // The first load in a process, when no prefab has been parsed yet: each iteration reads a fresh
 // copy of the scenes folder (copied outside the timing), so the prefab cache never helps.
 void BM_LoadGameplaySceneFirstTime(benchmark::State& state) {
-    bv::registerEngineClasses();
-    bv::registerGameClasses();
-    bv::Log::setEcho(false);
+    setUp();
     const auto root = std::filesystem::temp_directory_path() / "binrovia_scene_bench";
     int copy = 0;
     for (auto _ : state) {
@@ -73,13 +79,7 @@ void BM_LoadGameplaySceneFirstTime(benchmark::State& state) {
         std::filesystem::create_directories(dir);
         std::filesystem::copy(kScenes, dir, std::filesystem::copy_options::recursive);
         state.ResumeTiming();
-        std::string error;
-        auto scene = bv::readSceneFile(dir / "gameplay.json", "gameplay", 5, error);
-        if (!scene) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(scene);
+        if (!readGameplayFile(state, dir / "gameplay.json")) break;
     }
     std::filesystem::remove_all(root);
 }
