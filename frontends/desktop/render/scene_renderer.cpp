@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -121,6 +120,7 @@ SceneRenderer::SceneRenderer() {
     glBufferData(GL_ARRAY_BUFFER, sizeof nothing, &nothing, GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     makeShadowMap();
+    warmUp();
     ready_ = true;
 }
 
@@ -328,30 +328,46 @@ void SceneRenderer::setLitUniforms(const GlProgram& p) {
     glUniform1i(p.uniform("uShadowMap"), 0);
 }
 
-void SceneRenderer::warmUp(int width, int height) {
-    using Clock = std::chrono::steady_clock;
-    constexpr auto kBudget = std::chrono::milliseconds(4);
-    const auto start = Clock::now();
-    // The lit pass's state: the window's framebuffer, depth written, the sun's map on unit 0.
-    glViewport(0, 0, width, height);
+void SceneRenderer::warmUp() {
+    // Each instance has no size and the sky's fan no area: nothing is drawn.
+    const GpuMesh& mesh = meshFor("box", Vec3{1, 1, 1});
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glViewport(0, 0, 1, 1);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
+    // The sun's pass, into its map.
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glUseProgram(shadow_.id());
+    mesh.draw(warmInstance_, 0, 1);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    // The lit pass's state: the window's framebuffer, depth written, the sun's map on unit 0.
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    // Its instance has no size, so nothing is drawn.
-    const GpuMesh& mesh = meshFor("box", Vec3{1, 1, 1});
-    const int last = static_cast<int>(Pattern::Glow);
-    do {
-        if (const GlProgram* program = litProgram(nextWarm_)) {
+    for (int pattern = 0; pattern <= static_cast<int>(Pattern::Glow); ++pattern) {
+        if (const GlProgram* program = litProgram(pattern)) {
             glUseProgram(program->id());
             mesh.draw(warmInstance_, 0, 1);
         }
-        ++nextWarm_;
-    } while (nextWarm_ <= last && Clock::now() - start < kBudget);
+    }
+    // The sky's, at the far plane without writing depth.
+    const glm::vec2 point[3]{};
+    glUseProgram(sky_.id());
+    glUniform2fv(sky_.uniform("uCorners"), 3, glm::value_ptr(point[0]));
+    glBindVertexArray(skyVao_);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 3);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glUseProgram(0);
+    // The driver makes its code for them now, not in the first frame drawn.
+    glFinish();
 }
 
 int SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool lit) {
@@ -373,8 +389,7 @@ int SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool lit) {
 
 int SceneRenderer::draw(const RenderSnapshot& s, int width, int height) {
     if (!ready_ || width <= 0 || height <= 0) return 0;
-    // Not before the first frame is shown, which the player waits for.
-    if (framesDrawn_++ > 0 && nextWarm_ <= static_cast<int>(Pattern::Glow)) warmUp(width, height);
+    ++framesDrawn_;
     if (!s.camera.present) return 0;
     const RenderCamera& cam = s.camera;
     const int vx = static_cast<int>(cam.viewport.x * static_cast<float>(width));

@@ -23,9 +23,9 @@ struct RenderSnapshot;
 
 class SceneRenderer {
   public:
-    // Compiles the depth and sky shaders; each pattern's lit one is built in the frames after the
-    // first, a few per frame, or when first drawn. A failure is reported once and the renderer
-    // then draws nothing (or not that pattern).
+    // Compiles and links every program and has the driver make its code for each (see warmUp),
+    // before the first frame. A failure is reported once and the renderer then draws nothing (or
+    // not that pattern).
     SceneRenderer();
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -53,15 +53,15 @@ class SceneRenderer {
 
     // The lit program of one pattern, built when first needed; null when it failed to build.
     const GlProgram* litProgram(int pattern);
-    // Builds lit programs not built yet and draws each once with nothing to show, in the lit
-    // pass's state, so that the driver also makes its code for them: a software renderer does
-    // that at a program's first draw, which would stall the first frame of play by a second.
-    void warmUp(int width, int height);
+    // Builds every program and draws each once with nothing to show, in its pass's state, so
+    // that the driver also makes its code for them: a software renderer does that at a
+    // program's first draw, which with a cold shader cache would stall the first frame of play
+    // by a second.
+    void warmUp();
     void setLitUniforms(const GlProgram& program);
 
     bool ready_ = false;
     int framesDrawn_ = 0;
-    int nextWarm_ = 0;  // the patterns below this are built (or failed)
     GLuint warmInstance_ = 0;  // one instance of zero size
     GlProgram shadow_, sky_;
     std::map<int, std::unique_ptr<GlProgram>> lit_;

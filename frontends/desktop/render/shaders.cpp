@@ -253,8 +253,10 @@ void main() {
     vec3 dir = normalize(vRay);
     vec3 sky = mix(uHaze, uZenith, pow(max(dir.y, 0.0), 0.55));
     float sun = max(dot(dir, uToSun), 0.0);
-    float s2 = sun * sun, s4 = s2 * s2;
-    sky += uSunColor * (pow(sun, 600.0) * 2.0 + s4 * s4 * s4 * 0.18);
+    // Powers by squaring: a software renderer's pow is a log and an exp per pixel.
+    float s2 = sun * sun, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s64 = s16 * s16 * s16 * s16;
+    float s512 = s64 * s64 * s64 * s64 * s64 * s64 * s64 * s64;
+    sky += uSunColor * (s512 * s64 * s16 * s8 * 2.0 + s4 * s8 * 0.18);
     fragColor = vec4(sky, 1.0);
 }
 )";
