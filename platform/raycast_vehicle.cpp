@@ -20,8 +20,18 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
                               btVehicleRaycasterResult& result) {
     const Vec3 a = toVec3(from), b = toVec3(to);
     if (!nearby_.holds(a, b)) {
-        const Vec3 reach{reach_, reach_, reach_};
-        world_.gatherNearby(glm::min(a, b) - reach, glm::max(a, b) + reach, nearby_);
+        // The vehicle places every wheel before the first ray: the box round all their rays.
+        Vec3 lo = glm::min(a, b), hi = glm::max(a, b);
+        for (int i = 0; vehicle_ && i < vehicle_->getNumWheels(); ++i) {
+            const btWheelInfo& w = vehicle_->getWheelInfo(i);
+            const Vec3 source = toVec3(w.m_raycastInfo.m_hardPointWS);
+            const Vec3 target = toVec3(w.m_raycastInfo.m_hardPointWS + w.m_raycastInfo.m_wheelDirectionWS *
+                                                                          (w.getSuspensionRestLength() + w.m_wheelsRadius));
+            lo = glm::min(lo, glm::min(source, target));
+            hi = glm::max(hi, glm::max(source, target));
+        }
+        const Vec3 slack{0.1f, 0.1f, 0.1f};
+        world_.gatherNearby(lo - slack, hi + slack, nearby_);
     }
     auto hit = world_.raycastNearby(nearby_, a, b, truck_);
     if (!hit) return nullptr;
@@ -33,15 +43,6 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
 }
 
 namespace {
-// How far any point of one wheel's ray lies from any point of another's: the wheels' spread and
-// one ray's length (rest length and radius; the suspension's travel stays inside it).
-float wheelReach(const VehicleController& c) {
-    float spread = 0;
-    for (const Vec3& p : c.wheelPositions)
-        for (const Vec3& q : c.wheelPositions) spread = std::max(spread, glm::length(p - q));
-    return spread + c.suspensionRestLength + c.wheelRadius + 0.5f;
-}
-
 btRaycastVehicle::btVehicleTuning tuningOf(const VehicleController& c) {
     btRaycastVehicle::btVehicleTuning t;
     t.m_suspensionStiffness = c.suspensionStiffness;
@@ -56,7 +57,7 @@ btRaycastVehicle::btVehicleTuning tuningOf(const VehicleController& c) {
 
 RaycastVehicle::RaycastVehicle(PhysicsWorld& world, VehicleController& owner, Rigidbody& chassis)
     : world_(world),
-      raycaster_(world, chassis.gameObject(), wheelReach(owner)),
+      raycaster_(world, chassis.gameObject()),
       chassis_(chassis.body()),
       vehicle_(tuningOf(owner), chassis_, &raycaster_),
       owner_(&owner),
@@ -64,6 +65,7 @@ RaycastVehicle::RaycastVehicle(PhysicsWorld& world, VehicleController& owner, Ri
     // Y up, Z forward (Bullet's default is Z up). The axle must be forward × up, or a positive
     // engine force drives backwards.
     vehicle_.setCoordinateSystem(0, 1, 2);
+    raycaster_.castFor(&vehicle_);
     const btVector3 down(0, -1, 0), axle = btVector3(0, 0, 1).cross(btVector3(0, 1, 0));
     const btRaycastVehicle::btVehicleTuning tuning = tuningOf(owner);
     for (size_t i = 0; i < owner.wheelPositions.size(); ++i) {

@@ -18,19 +18,20 @@ class Rigidbody;
 class VehicleController;
 
 // The wheels' rays of one step all lie under the truck: the first gathers what the broadphase
-// holds round it, and all four test only that, with the answers of a plain raycast.
+// holds round all of them, and all four test only that, with the answers of a plain raycast.
 class WheelRaycaster : public btVehicleRaycaster {
 public:
-    WheelRaycaster(PhysicsWorld& world, const GameObject* truck, float reach)
-        : world_(world), truck_(truck), reach_(reach) {}
+    WheelRaycaster(PhysicsWorld& world, const GameObject* truck) : world_(world), truck_(truck) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
-    // Before each step's rays: the world may have changed since the last.
+    // The vehicle whose wheels cast; before each step's rays, forget what was gathered for the
+    // last (the world may have changed since).
+    void castFor(const btRaycastVehicle* vehicle) { vehicle_ = vehicle; }
     void forget() { nearby_.forget(); }
 
 private:
     PhysicsWorld& world_;
     const GameObject* truck_;
-    float reach_;  // from one wheel's ray to any other's, in every direction
+    const btRaycastVehicle* vehicle_ = nullptr;
     PhysicsWorld::Nearby nearby_;
 };
 

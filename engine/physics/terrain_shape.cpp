@@ -43,17 +43,19 @@ bool TerrainShape::mayTouch(const btVector3& aabbMin, const btVector3& aabbMax) 
     for (int i = 0; i < 3; ++i)
         if (!std::isfinite(aabbMin[i]) || !std::isfinite(aabbMax[i])) return true;
     const int cellsX = m_heightStickWidth - 1, cellsZ = m_heightStickLength - 1;
-    // The cells Bullet's walk visits for this box (its grid window, widened by one cell each
-    // way as it widens it), and one ring more so that a rounding difference can only add cells.
+    // The cells Bullet's walk visits for this box: its grid window, worked out as it works it
+    // out (scaled, shifted, clamped and rounded to grid points), widened by a cell each way.
     const btVector3 inverse(1 / m_localScaling.x(), 1 / m_localScaling.y(), 1 / m_localScaling.z());
-    btVector3 lo = aabbMin * inverse + m_localOrigin;
-    btVector3 hi = aabbMax * inverse + m_localOrigin;
+    btVector3 lo = aabbMin * inverse;
+    btVector3 hi = aabbMax * inverse;
+    lo += m_localOrigin;
+    hi += m_localOrigin;
     lo.setMax(m_localAabbMin);
     lo.setMin(m_localAabbMax);
     hi.setMax(m_localAabbMin);
     hi.setMin(m_localAabbMax);
-    const int startX = std::max(0, quantized(lo.x()) - 2), endX = std::min(cellsX, quantized(hi.x()) + 2);
-    const int startZ = std::max(0, quantized(lo.z()) - 2), endZ = std::min(cellsZ, quantized(hi.z()) + 2);
+    const int startX = std::max(0, quantized(lo.x()) - 1), endX = std::min(cellsX, quantized(hi.x()) + 1);
+    const int startZ = std::max(0, quantized(lo.z()) - 1), endZ = std::min(cellsZ, quantized(hi.z()) + 1);
     const Range up(aabbMin.y(), aabbMax.y());
     for (int j = startZ; j < endZ; ++j)
         for (int x = startX; x < endX; ++x)

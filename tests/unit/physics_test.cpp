@@ -621,6 +621,23 @@ TEST_F(PhysicsTerrain, AGridThatDoesNotAddUpIsASetUpFaultAndNoCollider) {
     EXPECT_EQ(t->sampleHeight(1, 1), 0);
 }
 
+// A body high over the terrain is answered by its cells (no triangle is walked) until it
+// comes down; then it lands and rests, and a trigger riding below it stays on the ground.
+TEST_F(PhysicsTerrain, ABodyFallsFromHighAboveOntoTheTerrainAndRestsOnIt) {
+    terrain(object("ground", {-40, 0, -40}), 6, 6, 16, [](int i, int) { return i >= 4 ? 3.0f : 0.0f; });
+    GameObject* crate = object("crate", {0, 8, 0});
+    box(crate, {1, 1, 1});
+    body(crate, true)->mass = 20;
+    box(object("feeler", {0, -0.6f, 0}, crate), {0.5f, 0.3f, 0.5f}, true);
+    ContactLog* heard = log(crate);
+    load();
+    steps(200);
+    EXPECT_NEAR(crate->position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(crate->getComponent<Rigidbody>()->velocity.y, 0, 0.05f);
+    ASSERT_FALSE(heard->events.empty());
+    EXPECT_EQ(heard->events.back(), "enter ground");  // after a bounce or two
+}
+
 // Hilly ground with kerbs side by side, their tops level (rays down their seams hit two at
 // once), a tilted box, a trigger that rays never see, a character they see only when asked to,
 // and a car driving through.

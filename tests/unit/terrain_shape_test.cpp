@@ -44,10 +44,22 @@ TEST(TerrainShape, ReportsBulletsTrianglesToEveryBoxAndNoneWhereNoCellReachesIt)
     bullets.setLocalScaling(scaling);
 
     int answeredAlone = 0, walked = 0;
+    // Box edges on and a hair either side of grid points and cell middles, where the grid
+    // window's rounding turns.
+    std::vector<float> xs, zs;
+    for (float x = -120; x <= 120; x += 7.5f) xs.push_back(x);
+    for (float z = -100; z <= 100; z += 9.5f) zs.push_back(z);
+    for (int k = -6; k <= 6; ++k)
+        for (float e : {-1e-3f, -1e-6f, 0.0f, 1e-6f, 1e-3f}) {
+            xs.push_back(16.0f * static_cast<float>(k) + e);
+            xs.push_back(16.0f * static_cast<float>(k) + 8 + e);
+            zs.push_back(16.0f * static_cast<float>(k) + e);
+            zs.push_back(16.0f * static_cast<float>(k) + 8 + e);
+        }
     // Boxes of a car's size and of a town's across the grid and past its edges, from below the
     // lowest point to above the highest, resting on the flat ground and just clear of it.
-    for (float x = -120; x <= 120; x += 7.5f)
-        for (float z = -100; z <= 100; z += 9.5f)
+    for (float x : xs)
+        for (float z : zs)
             for (float y : {-8.0f, -0.5f, -0.01f, 0.0f, 0.01f, 0.3f, 2.0f, 4.9f, 9.0f})
                 for (float size : {2.0f, 40.0f}) {
                     // The shape's frame is centred on its grid and its height range.
