@@ -69,6 +69,7 @@ WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
     // in nearly every one (its pairs are searched anew each time).
     broadphase.setVelocityPrediction(0.5f);
     dispatcher.setNearCallback(&nearCallback);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&ownPairsApart);
 }
 
 WorldImpl::~WorldImpl() { removeAll(); }

@@ -9,13 +9,6 @@
 namespace bv::physics {
 namespace {
 
-// Colliders of one body (or one object) never report each other.
-const void* ownerOf(const Entry& e) {
-    if (e.role == Role::BodyTrigger && e.body) return e.body;
-    if (e.role == Role::Body) return &e;
-    return e.object;
-}
-
 // Runs the pair's narrowphase now, after the step, so the contacts are this step's and not the
 // previous one's, and returns its manifolds.
 void narrowphase(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,

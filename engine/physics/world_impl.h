@@ -72,6 +72,27 @@ ShapeCollider* colliderAt(const Entry& e, const btPersistentManifold& m, const b
 // The same for a ray or sweep hit on child `childIndex` (-1 when not a compound).
 ShapeCollider* colliderAt(const Entry& e, int childIndex);
 
+// Colliders of one body (or one object) never touch each other.
+inline const void* ownerOf(const Entry& e) {
+    if (e.role == Role::BodyTrigger && e.body) return e.body;
+    if (e.role == Role::Body) return &e;
+    return e.object;
+}
+
+// Pairs as the collision groups allow them, less those of one owner (a car's body and the trigger
+// riding on it always overlap): no contact of theirs is ever reported, and a town of cars would
+// otherwise keep one such pair per car for every pass over the pairs to step over.
+struct OwnPairsApart : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const Entry* e0 = entryOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const Entry* e1 = entryOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        return !e0 || !e1 || ownerOf(*e0) != ownerOf(*e1);
+    }
+};
+
 // Bullet builds no manifold for a pair of sleeping objects; trigger pairs need one whatever
 // sleeps (a static trigger and a parked car), since the detector runs them itself.
 class Dispatcher : public btCollisionDispatcher {
@@ -137,6 +158,7 @@ struct WorldImpl {
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
+    OwnPairsApart ownPairsApart;  // the broadphase's pair filter
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
