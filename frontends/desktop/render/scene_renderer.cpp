@@ -210,8 +210,9 @@ void SceneRenderer::collect(const RenderSnapshot& s, const glm::mat4& viewProjec
         const Vec3 centre = Vec3(world[3]);
         const float radius = mesh.radius() * scaleOf(world);
         if (!sphereInside(planes, centre, radius)) return;
-        // The ground lies under everything and is drawn after it: seldom wholly hidden.
-        if (eye && shape && !isGround(pattern)) {
+        // Streets, pavements and kerbs behind the nearest buildings too: drawn after them, they
+        // would still be rasterised to fail the depth test.
+        if (eye && shape) {
             const bool boxed = shape->shape == "box" || shape->shape == "plane";
             const auto corners = boxed ? boxCorners(world, shape->size)
                                        : boxCorners(glm::translate(glm::mat4(1), centre), Vec3(2 * radius));
