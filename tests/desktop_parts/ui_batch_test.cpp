@@ -1,6 +1,6 @@
 // The UI's frame batch and glyph atlas, without a window: the runs a frame's shapes are drawn in
-// (opaque ones ahead of see-through ones they do not cover), glyphs cut to their ink, rows to
-// upload.
+// (opaque ones ahead of see-through ones they do not cover, glyphs apart from fills), glyphs cut
+// to their ink, rows to upload.
 #include <gtest/gtest.h>
 
 #include "frontends/desktop/ui/glyph_atlas.h"
@@ -21,13 +21,19 @@ TEST(UiBatch, OpaqueFillsGoAheadOfSeeThroughOnesTheyDoNotCover) {
     batch.rect(0, 0, 0, 100, red);                        // no area: nothing
     batch.finish();
     const auto& runs = batch.runs();
-    ASSERT_EQ(runs.size(), 3u);
+    ASSERT_EQ(runs.size(), 4u);
     EXPECT_FALSE(runs[0].blended);
     EXPECT_EQ(runs[0].count, 12);  // red and green
+    // The shade, then the glyph over it: only the glyph's run reads the atlas.
     EXPECT_TRUE(runs[1].blended);
-    EXPECT_EQ(runs[1].count, 12);  // the shade and the glyph
-    EXPECT_FALSE(runs[2].blended);
-    EXPECT_EQ(runs[2].count, 6);   // blue
+    EXPECT_FALSE(runs[1].textured);
+    EXPECT_EQ(runs[1].count, 6);
+    EXPECT_TRUE(runs[2].blended);
+    EXPECT_TRUE(runs[2].textured);
+    EXPECT_EQ(runs[2].count, 6);
+    EXPECT_FALSE(runs[3].blended);
+    EXPECT_FALSE(runs[3].textured);
+    EXPECT_EQ(runs[3].count, 6);   // blue
     const auto& v = batch.vertices();
     ASSERT_EQ(v.size(), 30u);
     EXPECT_EQ(v[6].g, 1.0f) << "green joins the first run";

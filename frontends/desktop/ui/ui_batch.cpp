@@ -40,7 +40,16 @@ void UiBatch::clear() {
 void UiBatch::flush() {
     auto append = [&](std::vector<UiVertex>& from, bool blended) {
         if (from.empty()) return;
-        runs_.push_back({static_cast<int>(vertices_.size()), static_cast<int>(from.size()), blended});
+        // See-through fills and glyphs in order, a run for each stretch of one kind (triangles
+        // of a fill or a glyph's two come whole).
+        const int first = static_cast<int>(vertices_.size());
+        for (size_t i = 0; i < from.size(); i += 3) {
+            const bool textured = blended && from[i].u >= 0;
+            if (runs_.empty() || runs_.back().first < first || runs_.back().textured != textured ||
+                runs_.back().blended != blended)
+                runs_.push_back({first + static_cast<int>(i), 0, blended, textured});
+            runs_.back().count += 3;
+        }
         vertices_.insert(vertices_.end(), from.begin(), from.end());
         from.clear();
     };

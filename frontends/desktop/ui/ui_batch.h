@@ -1,9 +1,10 @@
 #pragma once
 // The UI's triangles for one frame, in window pixels, built on the CPU into one buffer and drawn
-// in a few calls. Opaque solid shapes are drawn without blending or a texture; see-through
-// shapes and glyphs blended. Each opaque triangle moves ahead of the see-through ones before it
-// that it does not touch, so the frame falls into a few runs (opaque, then see-through) that
-// draw exactly what drawing every shape in order would.
+// in a few calls. Opaque solid shapes are drawn without blending; see-through shapes and glyphs
+// blended; only glyphs read a texture. Each opaque triangle moves ahead of the see-through ones
+// before it that it does not touch, so the frame falls into a few runs (opaque, then
+// see-through fills and glyphs in order) that draw exactly what drawing every shape in order
+// would.
 #include <vector>
 
 #include "engine/math/maths.h"
@@ -22,6 +23,7 @@ public:
     struct Run {
         int first = 0, count = 0;
         bool blended = false;
+        bool textured = false;  // glyphs, which read the atlas; fills read no texel
     };
 
     void clear();

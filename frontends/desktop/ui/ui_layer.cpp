@@ -46,7 +46,7 @@ void main() {
     gl_Position = vec4(position.x / viewport.x * 2.0 - 1.0, 1.0 - position.y / viewport.y * 2.0, 0.0, 1.0);
 })";
 
-// Opaque fills: the colour, nothing read.
+// Fills, opaque or see-through: the colour, nothing read.
 const char* kSolidFragmentShader = R"(#version 330 core
 in vec4 vColour;
 out vec4 fragColour;
@@ -54,15 +54,15 @@ void main() {
     fragColour = vColour;
 })";
 
-// See-through fills and glyphs; a fill reads no texel.
+// Glyphs: their coverage in the atlas. A software renderer reads the texel for every pixel,
+// whichever way a branch goes, so see-through fills are drawn by the fill shader instead.
 const char* kBlendedFragmentShader = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColour;
 uniform sampler2D atlas;
 out vec4 fragColour;
 void main() {
-    float cover = vUv.x < 0.0 ? 1.0 : texture(atlas, vUv).r;
-    fragColour = vec4(vColour.rgb, vColour.a * cover);
+    fragColour = vec4(vColour.rgb, vColour.a * texture(atlas, vUv).r);
 })";
 
 Color scaled(Color c, float k) {
@@ -114,6 +114,29 @@ UiLayer::UiLayer(DesktopFrontEnd& frontEnd) : frontEnd_(frontEnd) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::kSize, GlyphAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    warmUp();
+}
+
+void UiLayer::warmUp() {
+    // A software renderer makes a program's code for each blend state at its first draw: each
+    // way it is drawn, once, with no area, so that no frame waits for that.
+    const UiVertex none[3]{};
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof none, none, GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glDisable(GL_DEPTH_TEST);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const std::pair<const GlProgram*, bool> ways[] = {{&solid_, false}, {&solid_, true}, {&blended_, true}};
+    for (const auto& [program, blend] : ways) {
+        glUseProgram(program->id());
+        blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glUseProgram(0);
 }
 
 UiLayer::~UiLayer() {
@@ -260,13 +283,8 @@ void UiLayer::upload(const DrawTarget& target) {
     glUseProgram(blended_.id());
     glUniform2f(blendedViewport_, w, h);
     for (const UiBatch::Run& run : batch_.runs()) {
-        if (run.blended) {
-            glEnable(GL_BLEND);
-            glUseProgram(blended_.id());
-        } else {
-            glDisable(GL_BLEND);
-            glUseProgram(solid_.id());
-        }
+        run.blended ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        glUseProgram(run.textured ? blended_.id() : solid_.id());
         glDrawArrays(GL_TRIANGLES, run.first, run.count);
     }
     glBindVertexArray(0);

@@ -33,6 +33,7 @@ public:
 private:
     Vec2 toDrawable(float x, float y) const;  // window coordinates to drawable pixels
     void upload(const DrawTarget& target);
+    void warmUp();
     void writeListing(Engine& engine);
 
     DesktopFrontEnd& frontEnd_;
@@ -41,7 +42,7 @@ private:
     Vec2 mouse_{-1, -1};
     bool mouseInside_ = false;
     bool fontErrorShown_ = false;
-    GlProgram solid_, blended_;  // opaque fills; see-through fills and glyphs
+    GlProgram solid_, blended_;  // fills (blended when see-through); glyphs
     unsigned vao_ = 0, vbo_ = 0, texture_ = 0;
     int solidViewport_ = -1, blendedViewport_ = -1;
     std::filesystem::path listingFile_;
