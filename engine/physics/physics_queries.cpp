@@ -291,7 +291,7 @@ unsigned WorldImpl::moveCharacter(ShapeCollider& character, Vec3 delta, float sk
     // which they skip.
     PhysicsWorld::Nearby& nearby = moveNearby;
     nearby.forget();
-    const float reach = glm::length(delta) + 2 * skin + 0.5f;
+    const float reach = glm::length(delta) + 2 * skin + 0.05f;
 
     // Sweep, stop `skin` short of what is hit, and slide what is left along its surface.
     for (int i = 0; i < 4 && remaining.length2() > 1e-12f; ++i) {
