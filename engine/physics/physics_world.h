@@ -69,6 +69,8 @@ public:
     // For many short rays in one small place within a step (a vehicle's wheels): the broadphase
     // entries whose bounds meet a box, gathered once, in the broadphase's own order.
     struct Nearby {
+        // Room for a dense block's worth from the start, so a gathering in play never grows it.
+        Nearby() { proxies.reserve(256); }
         std::vector<btBroadphaseProxy*> proxies;
         Vec3 lo{1, 1, 1}, hi{0, 0, 0};  // the box gathered for; none at first
         bool holds(Vec3 from, Vec3 to) const;
