@@ -90,14 +90,24 @@ void GameObject::destroy() {
     if (scene_) scene_->queueDestroy(this);
 }
 
+namespace {
+
+bool isIdentity(Vec3 position, Quat rotation, Vec3 scale) {
+    return position == Vec3{0, 0, 0} && rotation == Quat{1, 0, 0, 0} && scale == Vec3{1, 1, 1};
+}
+
+}  // namespace
+
 void GameObject::refreshWorld() const {
-    if (parent_) {
-        const World& p = parent_->world();
+    if (parent_ && !parent_->world().identity) {
+        const World& p = parent_->world_;
         world_.position = p.position + p.rotation * (p.scale * localPosition_);
         world_.rotation = p.rotation * localRotation_;
         world_.scale = p.scale * localScale_;
+        world_.identity = false;
     } else {
-        world_ = {localPosition_, localRotation_, localScale_};
+        world_ = {localPosition_, localRotation_, localScale_,
+                  isIdentity(localPosition_, localRotation_, localScale_)};
     }
     worldDirty_ = false;
 }
@@ -128,7 +138,7 @@ void GameObject::setTransformListener(TransformListener* listener) {
 }
 
 void GameObject::setPosition(Vec3 world) {
-    if (!parent_) {
+    if (!parent_ || parent_->world().identity) {
         setLocalPosition(world);
         return;
     }
@@ -138,7 +148,9 @@ void GameObject::setPosition(Vec3 world) {
 }
 
 void GameObject::setRotation(Quat world) {
-    setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world);
+    if (!parent_) return setLocalRotation(world);
+    const World& p = parent_->world();
+    setLocalRotation(glm::normalize(p.identity ? world : glm::inverse(p.rotation) * world));
 }
 
 void GameObject::lookAt(Vec3 target) { setRotation(lookRotation(target - position())); }

@@ -123,6 +123,9 @@ private:
         Vec3 position{0, 0, 0};
         Quat rotation{1, 0, 0, 0};
         Vec3 scale{1, 1, 1};
+        // No offset, turn or scale at all: a child's world values are then its own (most
+        // grouping objects of a scene, such as the traffic's, sit at the origin unturned).
+        bool identity = true;
     };
     const World& world() const {
         if (worldDirty_) refreshWorld();
