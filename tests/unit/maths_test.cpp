@@ -214,6 +214,15 @@ TEST(MathsTransform, CachedWorldValuesFollowEverySetterAboveAndOnTheObject) {
     EXPECT_TRUE(near(Vec3(m * glm::vec4(0, 0, 1, 0)), late->forward() * 2.0f));
     root->setLocalPosition({0, 0, 0});
     EXPECT_TRUE(near(Vec3(late->worldMatrix()[3]), {-3, 3, 2}));
+
+    // Back at the origin, unturned and unscaled: the children's world values are their own again.
+    root->setLocalScale({1, 1, 1});
+    mid->setPosition({4, 0, 0});
+    EXPECT_TRUE(near(mid->localPosition(), {4, 0, 0}));
+    EXPECT_TRUE(near(late->position(), {5, 0, 1}));
+    mid->setRotation(about(90, kY));
+    EXPECT_TRUE(sameRotation(mid->localRotation(), about(90, kY)));
+    EXPECT_TRUE(near(late->position(), {5, 0, -1}));
 }
 
 }  // namespace
