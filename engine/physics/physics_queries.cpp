@@ -154,6 +154,21 @@ bool walkTakes(const btBroadphaseProxy* proxy, const btVector3& from, RayDirecti
     return btRayAabb2(from, d.inverse, d.signs, bounds, tmin, 0, length);
 }
 
+// Bullet's broadphase walk over what was gathered: `test` meets each object of a leaf that the
+// ray or sweep from `from` along `d` takes and that `cb` wants, in the walk's order, until a hit
+// at the very start ends it.
+template <class Callback, class Test>
+void walkGathered(const PhysicsWorld::Nearby& nearby, const btVector3& from, RayDirection& d,
+                  btScalar length, const btVector3& castMin, const btVector3& castMax, Callback& cb,
+                  Test&& test) {
+    for (btBroadphaseProxy* proxy : nearby.proxies) {
+        if (cb.m_closestHitFraction == btScalar(0)) break;
+        if (!walkTakes(proxy, from, d, length, castMin, castMax)) continue;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (cb.needsCollision(o->getBroadphaseHandle())) test(o);
+    }
+}
+
 // A little room round a query's box, so that rounding at its edges never leaves out a leaf the
 // broadphase's own walk would take.
 constexpr float kNearbySlack = 0.01f;
@@ -202,13 +217,9 @@ std::optional<PhysicsWorld::RayHit> WorldImpl::raycastNearby(const PhysicsWorld:
     RayDirection d(dir);
     const btScalar length = dir.dot(b - a);
     const btVector3 none(0, 0, 0);
-    for (btBroadphaseProxy* proxy : nearby.proxies) {
-        if (cb.m_closestHitFraction == btScalar(0)) break;
-        if (!walkTakes(proxy, a, d, length, none, none)) continue;
-        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!cb.needsCollision(o->getBroadphaseHandle())) continue;
+    walkGathered(nearby, a, d, length, none, none, cb, [&](btCollisionObject* o) {
         btCollisionWorld::rayTestSingle(fromTrans, toTrans, o, o->getCollisionShape(), o->getWorldTransform(), cb);
-    }
+    });
     return hitOf(cb);
 }
 
@@ -230,21 +241,21 @@ void WorldImpl::sweepNearby(PhysicsWorld::Nearby& nearby, float reach, const btC
     hi.setMax(b);
     lo += castMin;
     hi += castMax;
-    if (!holdsBox(nearby, lo, hi)) {
-        const Vec3 r{reach, reach, reach};
-        gatherNearby(toVec3(lo) - r, toVec3(hi) + r, nearby);
-    }
+    gatherRound(nearby, lo, hi, reach);
     const btVector3 way = b - a;
     const btVector3 dir = way.fuzzyZero() ? btVector3(0, 0, 0) : way.normalized();
     RayDirection d(dir);
     const btScalar length = dir.dot(way);
-    for (btBroadphaseProxy* proxy : nearby.proxies) {
-        if (cb.m_closestHitFraction == btScalar(0)) break;
-        if (!walkTakes(proxy, a, d, length, castMin, castMax)) continue;
-        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!cb.needsCollision(o->getBroadphaseHandle())) continue;
+    walkGathered(nearby, a, d, length, castMin, castMax, cb, [&](btCollisionObject* o) {
         btCollisionWorld::objectQuerySingle(&shape, from, to, o, o->getCollisionShape(), o->getWorldTransform(), cb, 0);
-    }
+    });
+}
+
+void WorldImpl::gatherRound(PhysicsWorld::Nearby& nearby, const btVector3& lo, const btVector3& hi,
+                            float reach) {
+    if (holdsBox(nearby, lo, hi)) return;
+    const Vec3 r{reach, reach, reach};
+    gatherNearby(toVec3(lo) - r, toVec3(hi) + r, nearby);
 }
 
 void WorldImpl::contactNearby(PhysicsWorld::Nearby& nearby, float reach, btCollisionObject& self,
@@ -252,10 +263,7 @@ void WorldImpl::contactNearby(PhysicsWorld::Nearby& nearby, float reach, btColli
     // btCollisionWorld::contactTest over what is gathered round `self`.
     btVector3 lo, hi;
     self.getCollisionShape()->getAabb(self.getWorldTransform(), lo, hi);
-    if (!holdsBox(nearby, lo, hi)) {
-        const Vec3 r{reach, reach, reach};
-        gatherNearby(toVec3(lo) - r, toVec3(hi) + r, nearby);
-    }
+    gatherRound(nearby, lo, hi, reach);
     const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
     for (btBroadphaseProxy* proxy : nearby.proxies) {
         if (!Intersect(static_cast<btDbvtProxy*>(proxy)->leaf->volume, box)) continue;

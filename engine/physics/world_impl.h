@@ -141,6 +141,8 @@ struct WorldImpl {
                      const btTransform& from, const btTransform& to, btCollisionWorld::ConvexResultCallback& cb);
     void contactNearby(PhysicsWorld::Nearby& nearby, float reach, btCollisionObject& self,
                        btCollisionWorld::ContactResultCallback& cb);
+    // Gathers round lo..hi, widened by `reach`, unless `nearby` holds that box already.
+    void gatherRound(PhysicsWorld::Nearby& nearby, const btVector3& lo, const btVector3& hi, float reach);
     PhysicsWorld::Nearby moveNearby;  // the character mover's, kept for its capacity
 
     // --- building (world_entries.cpp) ---
