@@ -274,6 +274,24 @@ bool PrefsDatabase::readOnly(const fs::path& file, PrefsContents& contents) {
     return false;
 }
 
+std::unique_ptr<PrefsDatabase> PrefsDatabase::attach(const fs::path& file, std::string& error) {
+    std::unique_ptr<PrefsDatabase> self(new PrefsDatabase);
+    // No CREATE: the file is the one the game's own connection made and keeps open.
+    const int rc = sqlite3_open_v2(file.c_str(), &self->db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        error = describe(self->db_, rc);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(self->db_, kBusyTimeoutMs);
+    // A connection learns that the file is in log mode only once it has read it; until then
+    // a checkpoint does nothing and says it worked.
+    if (const int read = exec(self->db_, "PRAGMA schema_version"); read != SQLITE_OK) {
+        error = describe(self->db_, read);
+        return nullptr;
+    }
+    return self;
+}
+
 bool PrefsDatabase::failed(int rc, std::string& error) {
     error = describe(db_, rc);
     const int primary = rc & 0xff;

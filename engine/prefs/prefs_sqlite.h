@@ -52,6 +52,10 @@ public:
     // Reads the rows of an existing file without writing anything (the game can still show the
     // player's progress when the store cannot be written). False when it cannot be read either.
     static bool readOnly(const std::filesystem::path& file, PrefsContents& contents);
+    // A second connection to a store that open() made, good only for checkpoint(): the syncing
+    // thread's own. Null with `error` set when the file cannot be opened.
+    static std::unique_ptr<PrefsDatabase> attach(const std::filesystem::path& file,
+                                                 std::string& error);
 
     // Writes `rows` in one transaction, durable against a process crash (not a power loss).
     // On failure nothing is written, `error` says why and stale() tells whether to reopen.

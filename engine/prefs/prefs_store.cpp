@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_sqlite.h"
+#include "engine/prefs/prefs_syncer.h"
 
 namespace bv {
 namespace fs = std::filesystem;
@@ -39,6 +40,7 @@ PrefsStore::PrefsStore() : id_(nextStoreId()) {}
 
 PrefsStore::~PrefsStore() {
     if (!file_.empty() && !dirty_.empty()) writePending();
+    waitForFlush();
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file) {
@@ -139,6 +141,7 @@ bool PrefsStore::persistent() const {
 // --- the file ---
 
 void PrefsStore::commitFrame() {
+    if (syncer_) reportSyncFailure();
     if (dirty_.empty()) return;
     if (file_.empty()) {  // memory only: nothing to write
         for (std::uint32_t slot : dirty_) slots_[slot].dirty = false;
@@ -150,8 +153,18 @@ void PrefsStore::commitFrame() {
 
 void PrefsStore::flush() {
     if (file_.empty() || !writePending()) return;
-    std::string error;
-    if (!db_->checkpoint(error)) dropAfter(error);
+    if (!syncer_) syncer_ = std::make_unique<PrefsSyncer>(file_);
+    syncer_->request();
+}
+
+void PrefsStore::waitForFlush() {
+    if (!syncer_) return;
+    syncer_->wait();
+    reportSyncFailure();
+}
+
+void PrefsStore::reportSyncFailure() {
+    if (const std::string error = syncer_->takeError(); !error.empty()) reportFailure(error);
 }
 
 bool PrefsStore::writePending() {
@@ -181,6 +194,8 @@ bool PrefsStore::writePending() {
 }
 
 bool PrefsStore::connect() {
+    // A file moved aside below must not be synced in place of the fresh one.
+    syncer_.reset();
     auto opened = PrefsDatabase::open(file_);
     if (opened.status == PrefsDatabase::Status::Unusable) {
         // Whatever could be read out of it comes over into the fresh store.

@@ -4,10 +4,10 @@
 // The in-memory map is the truth for reads; reads and stores act on it at once. The keys changed
 // since the last commit go to an SQLite file in one transaction at the end of every frame
 // (commitFrame), so a process that dies loses nothing committed; flush() also makes them survive
-// a power loss. A file that is not a usable store is moved aside and a fresh one made; a file
+// a power loss, syncing on a thread of its own so that no frame waits for the disk. A file that is not a usable store is moved aside and a fresh one made; a file
 // that cannot be written leaves the game running on memory, saying so once on stderr, and every
 // later commit tries again until the pending keys are out. Nothing here throws or aborts.
-// Main thread only.
+// Main thread only (the syncing thread has its own connection and touches nothing here).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,6 +21,7 @@
 namespace bv {
 
 class PrefsDatabase;
+class PrefsSyncer;
 struct PrefsContents;
 
 // A key known at compile time; caches its slot in the store so a read costs one array index.
@@ -60,8 +61,10 @@ public:
 
     // End of every frame: the keys changed since the last commit, in one transaction.
     void commitFrame();
-    // Commits now and syncs everything committed so far to disk.
+    // Commits now and starts syncing everything committed so far to disk.
     void flush();
+    // Returns once the syncs started so far are done (the store's end waits for them too).
+    void waitForFlush();
 
     // Every stored key and its value, sorted by key (the console's `dump keys`).
     std::vector<std::pair<std::string, std::int32_t>> entries() const;
@@ -101,7 +104,8 @@ private:
     bool connect();
     bool writePending();
     void reportFailure(std::string_view reason);
-    void dropAfter(std::string_view error);  // a write or sync of the open file failed
+    void dropAfter(std::string_view error);  // a write of the open file failed
+    void reportSyncFailure();                 // when the syncing thread's last sync failed
 
     std::uint32_t id_;
     // Lookups of a PrefKey add a slot for a key never stored, so the cache also works for it.
@@ -111,6 +115,7 @@ private:
     std::function<void(std::string_view, std::int32_t)> observer_;
     std::filesystem::path file_;
     std::unique_ptr<PrefsDatabase> db_;
+    std::unique_ptr<PrefsSyncer> syncer_;  // after db_: stops before the file closes
     bool failing_ = false;   // a failure was reported and writing has not worked since
     bool fileRead_ = false;  // the file's rows were read at least once
 };

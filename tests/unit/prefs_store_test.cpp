@@ -266,6 +266,8 @@ TEST_F(PrefsStoreFile, FlushPutsEverythingIntoTheMainFile) {
     store->commitFrame();
     store->store("pickuptrash", 1);
     store->flush();
+    store->commitFrame();  // the game goes on while the file is synced
+    store->waitForFlush();
     // The main file alone, without its log, holds both values.
     const fs::path copy = dir.path() / "copy" / "prefs.sqlite3";
     fs::create_directories(copy.parent_path());
