@@ -88,25 +88,33 @@ TEST(Scene3D, DrivingShowsRoadBuildingsAndTruckThenThePickupAndTheDumpFramed) {
                           "autopilot on\n"
                           "seconds 4\n"
                           "expect distance /gameplay/truck /gameplay/town/slots/level1p1 0 1000\n"
-                          "screenshot " + driving.string() + "\n"
-                          "autopilot off\n"
-                          "place /gameplay/truck at /gameplay/levels/level1/p1 0 2.2 -4\n"
-                          "enter /gameplay/levels/level1/p1/trigger Player\n"
-                          "click /gameplay/ui/driving/pickup\n"
-                          "seconds 5\n"
-                          "expect active /gameplay/cameras/animation yes\n"
-                          "screenshot " + pickup.string() + "\n"
-                          "seconds 3\n"
-                          "screenshot " + swing.string() + "\n"
-                          // The level's point is done: the dump opens, and films its bed tipping.
-                          "seconds 8\n"
-                          "expect active /gameplay/dump yes\n"
-                          "place /gameplay/truck at /gameplay/dump 0 2.2 0\n"
-                          "enter /gameplay/dump Player\n"
-                          "click /gameplay/ui/driving/pickup\n"
-                          "seconds 6\n"
-                          "expect active /gameplay/cameras/animation yes\n"
-                          "screenshot " + dump.string() + "\n");
+                          "screenshot " + driving.string() + "\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    // A truck standing still on the point's marker, as a driver stops there (a fresh game, so
+    // it has no speed left from the drive): the trigger sees it by itself and the button shows.
+    r = runScript("gameplay_pickup",
+                  "set levels 1\n"
+                  "scene gameplay\n"
+                  "frames 2\n"
+                  "click /gameplay/ui/selectcarcontrol/accelero\n"
+                  "place /gameplay/truck at /gameplay/levels/level1/p1 0 1 0\n"
+                  "seconds 1\n"
+                  "expect active /gameplay/ui/driving/pickup yes\n"
+                  "click /gameplay/ui/driving/pickup\n"
+                  "seconds 5\n"
+                  "expect active /gameplay/cameras/animation yes\n"
+                  "screenshot " + pickup.string() + "\n"
+                  "seconds 3\n"
+                  "screenshot " + swing.string() + "\n"
+                  // The level's point is done: the dump opens, and films its bed tipping.
+                  "seconds 8\n"
+                  "expect active /gameplay/dump yes\n"
+                  "place /gameplay/truck at /gameplay/dump 0 2.2 0\n"
+                  "enter /gameplay/dump Player\n"
+                  "click /gameplay/ui/driving/pickup\n"
+                  "seconds 6\n"
+                  "expect active /gameplay/cameras/animation yes\n"
+                  "screenshot " + dump.string() + "\n");
     ASSERT_EQ(r.status, 0) << r.out;
     Picture d(driving);
     ASSERT_TRUE(d.loaded());
