@@ -6,6 +6,7 @@
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collision_groups.h"
+#include "engine/physics/terrain_shape.h"
 #include "engine/physics/world_impl.h"
 
 namespace bv::physics {
@@ -269,6 +270,8 @@ void WorldImpl::contactNearby(PhysicsWorld::Nearby& nearby, float reach, btColli
         if (!Intersect(static_cast<btDbvtProxy*>(proxy)->leaf->volume, box)) continue;
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (o == &self || !cb.needsCollision(o->getBroadphaseHandle())) continue;
+        // A walker on the flat ground over the terrain's cells: the pass would find nothing.
+        if (terrainPassAddsNothing(self, *o)) continue;
         btCollisionObjectWrapper w0(nullptr, self.getCollisionShape(), &self, self.getWorldTransform(), -1, -1);
         btCollisionObjectWrapper w1(nullptr, o->getCollisionShape(), o, o->getWorldTransform(), -1, -1);
         btCollisionAlgorithm* algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CLOSEST_POINT_ALGORITHMS);

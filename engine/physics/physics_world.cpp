@@ -12,6 +12,7 @@
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collision_groups.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/terrain_shape.h"
 #include "engine/physics/world_impl.h"
 #include "engine/scene/scene.h"
 
@@ -29,6 +30,8 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (!o0->hasContactResponse() || !o1->hasContactResponse()) return;
+    // A body over the flat ground with no triangle in reach, touching none before: nothing to do.
+    if (pairPassChangesNothing(pair, static_cast<Dispatcher&>(dispatcher).scratch)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 

@@ -1,10 +1,16 @@
 #include "engine/physics/terrain_shape.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
 #include <algorithm>
 #include <cmath>
 
 namespace bv::physics {
 namespace {
+
+// Marks a shape as this terrain, so a pair can tell it without a cast.
+constexpr int kTerrainShapeTag = 0x7e44a1;
 
 // Bullet's rounding of a grid coordinate to the nearest grid point.
 int quantized(btScalar x) { return x < 0 ? static_cast<int>(x - 0.5f) : static_cast<int>(x + 0.5f); }
@@ -13,6 +19,7 @@ int quantized(btScalar x) { return x < 0 ? static_cast<int>(x - 0.5f) : static_c
 
 TerrainShape::TerrainShape(int width, int length, const float* heights, float minHeight, float maxHeight)
     : btHeightfieldTerrainShape(width, length, heights, minHeight, maxHeight, 1, false) {
+    setUserIndex(kTerrainShapeTag);
     measureCells();
 }
 
@@ -61,6 +68,63 @@ bool TerrainShape::mayTouch(const btVector3& aabbMin, const btVector3& aabbMax) 
         for (int x = startX; x < endX; ++x)
             if (cells_[static_cast<size_t>(j * cellsX + x)].overlaps(up)) return true;
     return false;
+}
+
+bool TerrainShape::missesConvex(const btCollisionShape& convex, const btTransform& convexPose,
+                                const btTransform& terrainPose) const {
+    if (!convex.isConvex() || !(terrainPose.getBasis() == btMatrix3x3::getIdentity())) return false;
+    // The pass's box is the convex's bounds at its pose in the terrain's frame (here the pose
+    // less the terrain's origin), widened by the terrain's margin. Taking the origin off the
+    // world bounds instead rounds differently by a few units in the last place of the
+    // coordinates; the slack covers that many times over.
+    btVector3 lo, hi;
+    convex.getAabb(convexPose, lo, hi);
+    const btVector3& origin = terrainPose.getOrigin();
+    btVector3 far = lo.absolute();
+    far.setMax(hi.absolute());
+    far.setMax(origin.absolute());
+    const btScalar reach = std::max<btScalar>(1, far[far.maxAxis()]);
+    const btScalar slack = getMargin() + 1e-5f * reach;
+    const btVector3 widen(slack, slack, slack);
+    return !mayTouch(lo - origin - widen, hi - origin + widen);
+}
+
+namespace {
+
+// The terrain on one side of a pair whose other side is convex, or null; `convex` is then set to
+// the other side.
+const TerrainShape* terrainAgainstConvex(const btCollisionObject& a, const btCollisionObject& b,
+                                         const btCollisionObject*& convex) {
+    for (auto [terrain, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        const btCollisionShape* shape = terrain->getCollisionShape();
+        if (shape->getUserIndex() != kTerrainShapeTag || !other->getCollisionShape()->isConvex()) continue;
+        convex = other;
+        return static_cast<const TerrainShape*>(shape);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool terrainPassAddsNothing(const btCollisionObject& a, const btCollisionObject& b) {
+    const btCollisionObject* convex = nullptr;
+    const TerrainShape* terrain = terrainAgainstConvex(a, b, convex);
+    if (!terrain) return false;
+    const btCollisionObject& ground = convex == &a ? b : a;
+    return terrain->missesConvex(*convex->getCollisionShape(), convex->getWorldTransform(),
+                                 ground.getWorldTransform());
+}
+
+bool pairPassChangesNothing(const btBroadphasePair& pair, btManifoldArray& scratch) {
+    if (!pair.m_algorithm) return false;
+    const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!terrainPassAddsNothing(a, b)) return false;
+    scratch.resize(0);
+    pair.m_algorithm->getAllContactManifolds(scratch);
+    for (int m = 0; m < scratch.size(); ++m)
+        if (scratch[m]->getNumContacts() > 0) return false;
+    return true;
 }
 
 void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,

@@ -6,9 +6,13 @@
 // below all the cells in its reach at once. Wherever some cell's heights overlap the box, it
 // hands the box to Bullet's walk unchanged, so the triangles reported and their order stay
 // Bullet's.
+#include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
+#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <vector>
+
+class btCollisionObject;
 
 namespace bv::physics {
 
@@ -27,6 +31,13 @@ public:
     // Whether some cell in the reach of the box (in the shape's own frame) has a point inside
     // its height range; false means Bullet's walk would report no triangle.
     bool mayTouch(const btVector3& aabbMin, const btVector3& aabbMax) const;
+    // Whether Bullet's convex-concave pass of `convex` (its shape at `convexPose`) against this
+    // terrain at `terrainPose`, asked for no closest-point distance, would hand the triangle
+    // walk a box that reaches no cell, and so add no contact point. Asked of a box a little
+    // larger than the pass's own (made from the convex's bounds in the world, which differ from
+    // the pass's only by rounding), so a yes is always right; a turned terrain is never answered.
+    bool missesConvex(const btCollisionShape& convex, const btTransform& convexPose,
+                      const btTransform& terrainPose) const;
 
 private:
     void measureCells();
@@ -34,5 +45,13 @@ private:
     // Per cell, row by row: the lowest and highest of its four corners as Bullet places them.
     std::vector<Range> cells_;
 };
+
+// Whether the narrowphase of `a` and `b` is a convex-concave pass against the terrain that adds
+// no contact point (see TerrainShape::missesConvex).
+bool terrainPassAddsNothing(const btCollisionObject& a, const btCollisionObject& b);
+// Whether running the narrowphase of a pair that already has its algorithm would change nothing:
+// a pass against the terrain that adds no point, to manifolds that hold none (so it has none to
+// refresh or drop either). `scratch` is room for the manifolds.
+bool pairPassChangesNothing(const btBroadphasePair& pair, btManifoldArray& scratch);
 
 }  // namespace bv::physics

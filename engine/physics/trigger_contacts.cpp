@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/terrain_shape.h"
 #include "engine/physics/world_impl.h"
 
 namespace bv::physics {
@@ -80,6 +81,9 @@ void TriggerContacts::detect(btDiscreteDynamicsWorld& world, btCollisionDispatch
         if (!e0 || !e1 || ownerOf(*e0) == ownerOf(*e1)) continue;
         manifolds.resize(0);
         if (boundsApart(pair, manifolds)) continue;
+        // A car's trigger high over the flat ground: no triangle in reach, none ever touched.
+        if (pairPassChangesNothing(pair, manifolds)) continue;
+        manifolds.resize(0);
         narrowphase(pair, dispatcher, world.getDispatchInfo(), manifolds);
         for (int m = 0; m < manifolds.size(); ++m) {
             const btPersistentManifold& manifold = *manifolds[m];

@@ -102,6 +102,7 @@ public:
         if (!a->hasContactResponse() || !b->hasContactResponse()) return a->checkCollideWith(b);
         return btCollisionDispatcher::needsCollision(a, b);
     }
+    btManifoldArray scratch;  // the near callback's room for a pair's manifolds
 };
 
 struct WorldImpl {

@@ -2,8 +2,11 @@
 // reports exactly Bullet's triangles, in Bullet's order, to every box that does reach them.
 #include <gtest/gtest.h>
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -79,6 +82,54 @@ TEST(TerrainShape, ReportsBulletsTrianglesToEveryBoxAndNoneWhereNoCellReachesIt)
     // Both kinds of box came up.
     EXPECT_GT(answeredAlone, 100);
     EXPECT_GT(walked, 100);
+}
+
+TEST(TerrainShape, SaysAConvexMissesOnlyWhereBulletsOwnPassWouldWalkNoTriangle) {
+    // Hills round flat ground, the terrain placed far from the origin as the town's is, and
+    // boxes and capsules turned every way, resting on the ground, a hair above it and clear.
+    constexpr int kWidth = 9, kLength = 9;
+    std::vector<float> heights;
+    for (int j = 0; j < kLength; ++j)
+        for (int i = 0; i < kWidth; ++i) {
+            const bool flat = i >= 2 && i <= 6 && j >= 2 && j <= 6;
+            heights.push_back(flat ? 0.0f : 1.0f + 2.0f * std::cos(0.9f * static_cast<float>(i * j)));
+        }
+    float lo = heights[0], hi = heights[0];
+    for (float h : heights) lo = std::min(lo, h), hi = std::max(hi, h);
+    TerrainShape terrain(kWidth, kLength, heights.data(), lo, hi);
+    terrain.setLocalScaling(btVector3(8, 1, 8));
+    btTransform terrainPose = btTransform::getIdentity();
+    terrainPose.setOrigin(btVector3(900, 0.5f * (lo + hi), -700));
+    btBoxShape box(btVector3(1.2f, 0.8f, 2.5f));
+    btCapsuleShape capsule(0.3f, 1.2f);
+    btTransform turned = terrainPose;
+    turned.setRotation(btQuaternion(btVector3(0, 1, 0), 0.3f));
+
+    int misses = 0, reaches = 0;
+    for (const btConvexShape* shape : {static_cast<const btConvexShape*>(&box), static_cast<const btConvexShape*>(&capsule)})
+        for (float x = -40; x <= 40; x += 3.3f)
+            for (float z = -40; z <= 40; z += 4.1f)
+                for (float y : {-0.2f, 0.0f, 0.79f, 0.8f, 0.81f, 1.5f, 3.1f, 6.0f})
+                    for (float yaw : {0.0f, 0.5f, 1.5707964f}) {
+                        btTransform pose(btQuaternion(btVector3(0, 1, 0), yaw),
+                                         terrainPose.getOrigin() + btVector3(x, y - 0.5f * (lo + hi), z));
+                        // The box Bullet's convex-concave pass hands the triangle walk.
+                        btVector3 bulletLo, bulletHi;
+                        shape->getAabb(terrainPose.inverse() * pose, bulletLo, bulletHi);
+                        const btVector3 margin(terrain.getMargin(), terrain.getMargin(), terrain.getMargin());
+                        const bool walks = terrain.mayTouch(bulletLo - margin, bulletHi + margin);
+                        if (terrain.missesConvex(*shape, pose, terrainPose)) {
+                            ++misses;
+                            ASSERT_FALSE(walks) << "at " << x << ", " << y << ", " << z;
+                        } else {
+                            ++reaches;
+                        }
+                        EXPECT_FALSE(terrain.missesConvex(*shape, pose, turned));
+                    }
+    EXPECT_GT(misses, 100);
+    EXPECT_GT(reaches, 100);
+    // Something that is not convex is never answered.
+    EXPECT_FALSE(terrain.missesConvex(terrain, terrainPose, terrainPose));
 }
 
 TEST(TerrainShape, ABoxWithANonFiniteCornerGoesToBulletsWalk) {
