@@ -336,7 +336,7 @@ unsigned WorldImpl::moveCharacter(ShapeCollider& character, Vec3 delta, float sk
     }
 
     e->bt->setWorldTransform(btTransform(upright, pos));
-    world.updateSingleAabb(e->bt.get());
+    updateBounds(world, *e->bt);
     object.setPosition(object.position() + (toVec3(pos) - start.position));
     const Pose placed = character.shapePose();
     e->seenPosition = placed.position;

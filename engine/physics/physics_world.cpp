@@ -41,7 +41,7 @@ void refreshBounds(btCollisionWorld& world, btCollisionObject& o) {
     const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
     if (!proxy) return;
     if (o.isActive()) {
-        world.updateSingleAabb(&o);
+        updateBounds(world, o);
         return;
     }
     // The bounds as btCollisionWorld::updateSingleAabb makes them: the shape's, widened by the
@@ -60,7 +60,7 @@ void refreshBounds(btCollisionWorld& world, btCollisionObject& o) {
         hi.setMax(hi2 + margin);
     }
     if (lo == proxy->m_aabbMin && hi == proxy->m_aabbMax) return;
-    world.updateSingleAabb(&o);
+    updateBounds(world, o);
 }
 
 WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
@@ -160,7 +160,7 @@ void WorldImpl::prepareCharacters() {
         const Pose pose = e->collider->shapePose();
         if (pose.position == e->seenPosition && pose.rotation == e->seenRotation) continue;
         e->bt->setWorldTransform(toBt(pose.position, pose.rotation));
-        world.updateSingleAabb(e->bt.get());
+        updateBounds(world, *e->bt);
         e->seenPosition = pose.position;
         e->seenRotation = pose.rotation;
     }

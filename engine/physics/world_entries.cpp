@@ -336,6 +336,7 @@ void WorldImpl::setBodyShape(Entry& body) {
         body.compound = true;
     }
     body.bt->setCollisionShape(shape.get());
+    body.boundsShape = nullptr;
     body.shape = std::move(shape);
     body.massApplied = false;  // inertia follows the shape
     applyBodyType(body);

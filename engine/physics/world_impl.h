@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/physics/bounds_update.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/shape_collider.h"
 #include "engine/physics/transform_watch.h"
@@ -51,6 +52,11 @@ struct Entry {
     float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;  // the fields as read
     bool massApplied = false;
     bool appliedGravity = true, appliedKinematic = false;
+    // The shape, pose and bounds of its last bounds update through updateBounds; no shape when
+    // unknown (bounds_update.h).
+    const btCollisionShape* boundsShape = nullptr;
+    btTransform boundsPose = btTransform::getIdentity();
+    btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
     // Static and StaticTrigger: the transform watch's bookkeeping.
     bool watched = false;
     Entry* nextInNode = nullptr;
@@ -164,7 +170,7 @@ struct WorldImpl {
     OwnPairsApart ownPairsApart;  // the broadphase's pair filter
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<Entry>> entries;
     std::vector<Entry*> bodies, riders, characters;

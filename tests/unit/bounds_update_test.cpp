@@ -1,0 +1,107 @@
+// Bounds updates that skip working out bounds an object already has leave Bullet's broadphase
+// exactly as its own updates do: the same stages, stage lists in the same order, the same trees.
+#include <gtest/gtest.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/physics/bounds_update.h"
+#include "engine/physics/world_impl.h"
+
+namespace bv::physics {
+namespace {
+
+// A world of a few boxes that are not dynamic bodies (a car's trigger, a walker), with an Entry
+// each as the physics world keeps them.
+struct Boxes {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    btBoxShape shape{btVector3(1, 0.5f, 2)};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<std::unique_ptr<Entry>> entries;
+
+    explicit Boxes(int n) {
+        broadphase.setVelocityPrediction(0.5f);
+        for (int i = 0; i < n; ++i) {
+            auto& o = objects.emplace_back(std::make_unique<btCollisionObject>());
+            auto& e = entries.emplace_back(std::make_unique<Entry>());
+            o->setCollisionShape(&shape);
+            o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(3.0f * i, 0, 0)));
+            o->setUserPointer(e.get());
+            world.addCollisionObject(o.get());
+        }
+    }
+    ~Boxes() {
+        for (auto& o : objects) world.removeCollisionObject(o.get());
+    }
+
+    // Where each object's proxy stands: its stage, its place in its stage's list, its bounds.
+    std::vector<std::vector<float>> state() const {
+        std::vector<std::vector<float>> out;
+        for (int s = 0; s <= btDbvtBroadphase::STAGECOUNT; ++s) {
+            std::vector<float> list{static_cast<float>(s)};
+            for (btDbvtProxy* p = broadphase.m_stageRoots[s]; p; p = p->links[1])
+                list.push_back(static_cast<float>(indexOf(p)));
+            out.push_back(list);
+        }
+        for (const auto& o : objects) {
+            auto* p = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+            out.push_back({static_cast<float>(p->stage), p->m_aabbMin.x(), p->m_aabbMin.y(), p->m_aabbMin.z(),
+                           p->m_aabbMax.x(), p->m_aabbMax.y(), p->m_aabbMax.z()});
+        }
+        out.push_back({static_cast<float>(broadphase.m_sets[0].m_leaves),
+                       static_cast<float>(broadphase.m_sets[1].m_leaves),
+                       static_cast<float>(broadphase.m_updates_call),
+                       static_cast<float>(broadphase.getOverlappingPairCache()->getNumOverlappingPairs())});
+        return out;
+    }
+    int indexOf(const btDbvtProxy* p) const {
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (objects[i]->getBroadphaseHandle() == p) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+TEST(BoundsUpdate, LeavesTheBroadphaseAsBulletsOwnUpdateDoes) {
+    // Per step: which objects move (by bit), and whether each is updated twice between pair
+    // searches (as a walker is by its move and by the step) or once.
+    struct Step {
+        unsigned moving;
+        unsigned updated;
+    };
+    const std::vector<Step> steps = {{0b1111, 0b1111}, {0b0001, 0b1111}, {0b0000, 0b1111}, {0b0010, 0b0111},
+                                     {0b0000, 0b0011}, {0b0000, 0b0001}, {0b1000, 0b1111}, {0b0000, 0b1110},
+                                     {0b0100, 0b1111}, {0b0000, 0b0000}, {0b0000, 0b1111}, {0b0000, 0b1111}};
+    Boxes bullets(4), ours(4);
+    int skipsPossible = 0;
+    for (size_t k = 0; k < steps.size(); ++k) {
+        for (Boxes* b : {&bullets, &ours})
+            for (int i = 0; i < 4; ++i)
+                if (steps[k].moving >> i & 1) {
+                    btTransform t = b->objects[i]->getWorldTransform();
+                    // Far enough now and then to leave the leaf's fattened bounds.
+                    t.getOrigin() += btVector3(k % 3 == 0 ? 2.5f : 0.05f, 0, 0.01f * static_cast<float>(k));
+                    b->objects[i]->setWorldTransform(t);
+                }
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int i = 0; i < 4; ++i) {
+                if (!(steps[k].updated >> i & 1)) continue;
+                bullets.world.updateSingleAabb(bullets.objects[i].get());
+                updateBounds(ours.world, *ours.objects[i]);
+                if (!(steps[k].moving >> i & 1)) ++skipsPossible;
+            }
+            bullets.broadphase.calculateOverlappingPairs(&bullets.dispatcher);
+            ours.broadphase.calculateOverlappingPairs(&ours.dispatcher);
+            ASSERT_EQ(bullets.state(), ours.state()) << "step " << k << ", pass " << pass;
+        }
+    }
+    EXPECT_GT(skipsPossible, 20);
+}
+
+}  // namespace
+}  // namespace bv::physics
