@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace bv::physics {
 namespace {
@@ -26,6 +27,7 @@ TerrainShape::TerrainShape(int width, int length, const float* heights, float mi
 void TerrainShape::setLocalScaling(const btVector3& scaling) {
     btHeightfieldTerrainShape::setLocalScaling(scaling);
     measureCells();
+    clearBoxes_.fill(ClearBox{});
 }
 
 void TerrainShape::measureCells() {
@@ -46,12 +48,10 @@ void TerrainShape::measureCells() {
         }
 }
 
-bool TerrainShape::mayTouch(const btVector3& aabbMin, const btVector3& aabbMax) const {
-    for (int i = 0; i < 3; ++i)
-        if (!std::isfinite(aabbMin[i]) || !std::isfinite(aabbMax[i])) return true;
-    const int cellsX = m_heightStickWidth - 1, cellsZ = m_heightStickLength - 1;
+TerrainShape::Window TerrainShape::windowOf(const btVector3& aabbMin, const btVector3& aabbMax) const {
     // The cells Bullet's walk visits for this box: its grid window, worked out as it works it
     // out (scaled, shifted, clamped and rounded to grid points), widened by a cell each way.
+    const int cellsX = m_heightStickWidth - 1, cellsZ = m_heightStickLength - 1;
     const btVector3 inverse(1 / m_localScaling.x(), 1 / m_localScaling.y(), 1 / m_localScaling.z());
     btVector3 lo = aabbMin * inverse;
     btVector3 hi = aabbMax * inverse;
@@ -61,17 +61,24 @@ bool TerrainShape::mayTouch(const btVector3& aabbMin, const btVector3& aabbMax) 
     lo.setMin(m_localAabbMax);
     hi.setMax(m_localAabbMin);
     hi.setMin(m_localAabbMax);
-    const int startX = std::max(0, quantized(lo.x()) - 1), endX = std::min(cellsX, quantized(hi.x()) + 1);
-    const int startZ = std::max(0, quantized(lo.z()) - 1), endZ = std::min(cellsZ, quantized(hi.z()) + 1);
+    return Window{std::max(0, quantized(lo.x()) - 1), std::min(cellsX, quantized(hi.x()) + 1),
+                  std::max(0, quantized(lo.z()) - 1), std::min(cellsZ, quantized(hi.z()) + 1)};
+}
+
+bool TerrainShape::mayTouch(const btVector3& aabbMin, const btVector3& aabbMax) const {
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(aabbMin[i]) || !std::isfinite(aabbMax[i])) return true;
+    const int cellsX = m_heightStickWidth - 1;
+    const Window w = windowOf(aabbMin, aabbMax);
     const Range up(aabbMin.y(), aabbMax.y());
-    for (int j = startZ; j < endZ; ++j)
-        for (int x = startX; x < endX; ++x)
+    for (int j = w.startZ; j < w.endZ; ++j)
+        for (int x = w.startX; x < w.endX; ++x)
             if (cells_[static_cast<size_t>(j * cellsX + x)].overlaps(up)) return true;
     return false;
 }
 
 bool TerrainShape::missesConvex(const btCollisionShape& convex, const btTransform& convexPose,
-                                const btTransform& terrainPose) const {
+                                const btTransform& terrainPose, const void* asker) const {
     if (!convex.isConvex() || !(terrainPose.getBasis() == btMatrix3x3::getIdentity())) return false;
     // The pass's box is the convex's bounds at its pose in the terrain's frame (here the pose
     // less the terrain's origin), widened by the terrain's margin. Taking the origin off the
@@ -86,7 +93,21 @@ bool TerrainShape::missesConvex(const btCollisionShape& convex, const btTransfor
     const btScalar reach = std::max<btScalar>(1, far[far.maxAxis()]);
     const btScalar slack = getMargin() + 1e-5f * reach;
     const btVector3 widen(slack, slack, slack);
-    return !mayTouch(lo - origin - widen, hi - origin + widen);
+    const btVector3 boxLo = lo - origin - widen, boxHi = hi - origin + widen;
+    if (!asker) return !mayTouch(boxLo, boxHi);
+    // A box inside one that reaches no cell reaches none either (a smaller box's window and
+    // height range lie inside the larger's). The asker's last such box, round where it was,
+    // answers while it stays inside; else one round where it is now is tried first.
+    ClearBox& clear = clearBoxes_[(reinterpret_cast<std::uintptr_t>(asker) * 0x9E3779B97F4A7C15ull >> 59) %
+                                  clearBoxes_.size()];
+    if (clear.holds(boxLo, boxHi)) return true;
+    // Little room up and down: a car's trigger rides just above the ground.
+    const btVector3 room(kClearRoom, kClearRoom / 100, kClearRoom);
+    if (!mayTouch(boxLo - room, boxHi + room)) {
+        clear = ClearBox{boxLo - room, boxHi + room};
+        return true;
+    }
+    return !mayTouch(boxLo, boxHi);
 }
 
 namespace {
@@ -112,7 +133,7 @@ bool terrainPassAddsNothing(const btCollisionObject& a, const btCollisionObject&
     if (!terrain) return false;
     const btCollisionObject& ground = convex == &a ? b : a;
     return terrain->missesConvex(*convex->getCollisionShape(), convex->getWorldTransform(),
-                                 ground.getWorldTransform());
+                                 ground.getWorldTransform(), convex);
 }
 
 bool pairPassChangesNothing(const btBroadphasePair& pair, btManifoldArray& scratch) {

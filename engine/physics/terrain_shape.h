@@ -10,6 +10,7 @@
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
+#include <array>
 #include <vector>
 
 class btCollisionObject;
@@ -36,14 +37,31 @@ public:
     // walk a box that reaches no cell, and so add no contact point. Asked of a box a little
     // larger than the pass's own (made from the convex's bounds in the world, which differ from
     // the pass's only by rounding), so a yes is always right; a turned terrain is never answered.
+    // An `asker` (the convex's object) keeps a box round it that reaches no cell, so that its
+    // next questions nearby are mostly answered without the cells.
     bool missesConvex(const btCollisionShape& convex, const btTransform& convexPose,
-                      const btTransform& terrainPose) const;
+                      const btTransform& terrainPose, const void* asker = nullptr) const;
 
 private:
     void measureCells();
 
     // Per cell, row by row: the lowest and highest of its four corners as Bullet places them.
     std::vector<Range> cells_;
+    // A grid window (cells startX..endX - 1 by startZ..endZ - 1).
+    struct Window {
+        int startX, endX, startZ, endZ;
+    };
+    Window windowOf(const btVector3& aabbMin, const btVector3& aabbMax) const;
+    // Boxes in the shape's frame known to reach no cell, one per askers' slot; none at first.
+    struct ClearBox {
+        btVector3 lo{1, 1, 1}, hi{0, 0, 0};
+        bool holds(const btVector3& a, const btVector3& b) const {
+            return lo.x() <= a.x() && lo.y() <= a.y() && lo.z() <= a.z() && b.x() <= hi.x() && b.y() <= hi.y() &&
+                   b.z() <= hi.z();
+        }
+    };
+    static constexpr btScalar kClearRoom = 2;  // metres round an asker's box
+    mutable std::array<ClearBox, 32> clearBoxes_{};
 };
 
 // Whether the narrowphase of `a` and `b` is a convex-concave pass against the terrain that adds

@@ -86,7 +86,8 @@ TEST(TerrainShape, ReportsBulletsTrianglesToEveryBoxAndNoneWhereNoCellReachesIt)
 
 TEST(TerrainShape, SaysAConvexMissesOnlyWhereBulletsOwnPassWouldWalkNoTriangle) {
     // Hills round flat ground, the terrain placed far from the origin as the town's is, and
-    // boxes and capsules turned every way, resting on the ground, a hair above it and clear.
+    // boxes and capsules turned every way, resting on the ground, a hair above it and clear,
+    // each asking again as it goes along.
     constexpr int kWidth = 9, kLength = 9;
     std::vector<float> heights;
     for (int j = 0; j < kLength; ++j)
@@ -105,7 +106,7 @@ TEST(TerrainShape, SaysAConvexMissesOnlyWhereBulletsOwnPassWouldWalkNoTriangle) 
     btTransform turned = terrainPose;
     turned.setRotation(btQuaternion(btVector3(0, 1, 0), 0.3f));
 
-    int misses = 0, reaches = 0;
+    int missed = 0, reaches = 0;
     for (const btConvexShape* shape : {static_cast<const btConvexShape*>(&box), static_cast<const btConvexShape*>(&capsule)})
         for (float x = -40; x <= 40; x += 3.3f)
             for (float z = -40; z <= 40; z += 4.1f)
@@ -118,15 +119,18 @@ TEST(TerrainShape, SaysAConvexMissesOnlyWhereBulletsOwnPassWouldWalkNoTriangle) 
                         shape->getAabb(terrainPose.inverse() * pose, bulletLo, bulletHi);
                         const btVector3 margin(terrain.getMargin(), terrain.getMargin(), terrain.getMargin());
                         const bool walks = terrain.mayTouch(bulletLo - margin, bulletHi + margin);
-                        if (terrain.missesConvex(*shape, pose, terrainPose)) {
-                            ++misses;
+                        const bool misses = terrain.missesConvex(*shape, pose, terrainPose);
+                        // An asker's kept box round it gives the same answers as the cells.
+                        ASSERT_EQ(terrain.missesConvex(*shape, pose, terrainPose, shape), misses);
+                        if (misses) {
+                            ++missed;
                             ASSERT_FALSE(walks) << "at " << x << ", " << y << ", " << z;
                         } else {
                             ++reaches;
                         }
                         EXPECT_FALSE(terrain.missesConvex(*shape, pose, turned));
                     }
-    EXPECT_GT(misses, 100);
+    EXPECT_GT(missed, 100);
     EXPECT_GT(reaches, 100);
     // Something that is not convex is never answered.
     EXPECT_FALSE(terrain.missesConvex(terrain, terrainPose, terrainPose));
