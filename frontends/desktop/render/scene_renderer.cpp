@@ -111,7 +111,8 @@ SceneRenderer::SceneRenderer() {
         Log::error(fmt::format("binrovia: the 3D scene cannot be drawn: {}", error));
         return;
     }
-    glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &shadowInstances_.id);
+    glGenBuffers(1, &viewInstances_.id);
     glGenVertexArrays(1, &skyVao_);
     InstanceData nothing{};
     nothing.world[15] = 1;  // every vertex at the origin: no area to draw
@@ -127,7 +128,8 @@ SceneRenderer::SceneRenderer() {
 SceneRenderer::~SceneRenderer() {
     meshes_.clear();
     terrains_.clear();
-    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    for (GLuint b : {shadowInstances_.id, viewInstances_.id})
+        if (b) glDeleteBuffers(1, &b);
     if (warmInstance_) glDeleteBuffers(1, &warmInstance_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
@@ -137,15 +139,17 @@ SceneRenderer::~SceneRenderer() {
 void SceneRenderer::makeShadowMap() {
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    // Sixteen bits are 5 mm steps over the sun's 320 m of depth, far finer than the bias, and
+    // half the memory that a lookup's four texels come from.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Beyond the map's edge nothing is in the sun's way.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    const float farthest[4] = {1, 1, 1, 1};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farthest);
+    // Beyond the map's edge nothing is in the sun's way: the casters are drawn inside a border
+    // of one texel that keeps the cleared depth, and the edge repeats outwards (cheaper for a
+    // software sampler than a border colour).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // Compared in the sampler: a linear filter then gives four shadow taps for one.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
@@ -371,7 +375,17 @@ void SceneRenderer::warmUp() {
     glFinish();
 }
 
-int SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool lit) {
+void SceneRenderer::InstanceBuffer::upload(const std::vector<InstanceData>& instances) {
+    const size_t bytes = instances.size() * sizeof(InstanceData);
+    glBindBuffer(GL_ARRAY_BUFFER, id);
+    // A new store each frame (grown as needed), so that the driver need not wait for last
+    // frame's draws to be done with the old one.
+    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+}
+
+int SceneRenderer::drawBatches(const std::vector<Batch>& batches, GLuint buffer, bool lit) {
     int bound = -1;
     int calls = 0;
     for (const auto& b : batches) {
@@ -382,7 +396,7 @@ int SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool lit) {
             setLitUniforms(*program);
             bound = b.pattern;
         }
-        b.mesh->draw(instanceBuffer_, b.first * sizeof(InstanceData), b.count);
+        b.mesh->draw(buffer, b.first * sizeof(InstanceData), b.count);
         ++calls;
     }
     return calls;
@@ -411,19 +425,11 @@ int SceneRenderer::draw(const RenderSnapshot& s, int width, int height) {
     const glm::mat4 lightMatrix =
         glm::ortho(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 320.0f) * lightView;
 
+    // The sun's casters first: their map is drawn and handed to the rasteriser while the view's
+    // list is made.
     instances_.clear();
-    collect(s, viewProjection, false, &cam.position, viewBatches_);
     collect(s, lightMatrix, true, nullptr, shadowBatches_);
-    const size_t bytes = instances_.size() * sizeof(InstanceData);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    if (bytes > bufferCapacity_) {
-        bufferCapacity_ = std::max(bytes, bufferCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_), nullptr, GL_STREAM_DRAW);
-    } else {
-        // Orphan last frame's data so that the driver need not wait for it.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+    shadowInstances_.upload(instances_);
 
     int drawCalls = 0;
     GLint framebuffer = 0;
@@ -433,6 +439,8 @@ int SceneRenderer::draw(const RenderSnapshot& s, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, kShadowSize - 2, kShadowSize - 2);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Only the faces turned to the sun, which hide the rest of each closed caster: half the
@@ -444,8 +452,14 @@ int SceneRenderer::draw(const RenderSnapshot& s, int width, int height) {
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(shadow_.id());
     glUniformMatrix4fv(shadow_.uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
-    drawCalls += drawBatches(shadowBatches_, false);
+    drawCalls += drawBatches(shadowBatches_, shadowInstances_.id, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
+    glFlush();
+
+    instances_.clear();
+    collect(s, viewProjection, false, &cam.position, viewBatches_);
+    viewInstances_.upload(instances_);
 
     // Where neither the town nor the sky is drawn, the view looks below the horizon: haze.
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
@@ -476,7 +490,7 @@ int SceneRenderer::draw(const RenderSnapshot& s, int width, int height) {
     frame_.camera = cam.position;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    drawCalls += drawBatches(viewBatches_, true);
+    drawCalls += drawBatches(viewBatches_, viewInstances_.id, true);
 
     // 3. The sky above the horizon, at the far plane, only where nothing was drawn.
     const glm::mat4 inverse = glm::inverse(viewProjection);
@@ -505,6 +519,8 @@ int SceneRenderer::draw(const RenderSnapshot& s, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glUseProgram(0);
+    // The town is rasterised while the UI is built over it.
+    glFlush();
     return drawCalls;
 }
 

@@ -47,8 +47,9 @@ class SceneRenderer {
     // (with `castersOnly`, what casts a shadow); with an `eye`, in the order to draw from it.
     void collect(const RenderSnapshot& snapshot, const glm::mat4& viewProjection, bool castersOnly,
                  const Vec3* eye, std::vector<Batch>& batches);
-    // With `lit`, each batch in its pattern's program; else in the program bound.
-    int drawBatches(const std::vector<Batch>& batches, bool lit);
+    // From `buffer`'s instances; with `lit`, each batch in its pattern's program, else in the
+    // program bound.
+    int drawBatches(const std::vector<Batch>& batches, GLuint buffer, bool lit);
     void makeShadowMap();
 
     // The lit program of one pattern, built when first needed; null when it failed to build.
@@ -71,7 +72,13 @@ class SceneRenderer {
         glm::mat4 viewProjection{1}, shadowMatrix{1};
         glm::vec3 toSun{0}, sunColor{0}, sky{0}, ground{0}, haze{0}, camera{0};
     } frame_;
-    GLuint instanceBuffer_ = 0;
+    // Each pass's instances in a buffer of its own: the view's are written while the sun's are
+    // still being drawn.
+    struct InstanceBuffer {
+        GLuint id = 0;
+        size_t capacity = 0;
+        void upload(const std::vector<InstanceData>& instances);
+    } shadowInstances_, viewInstances_;
     GLuint skyVao_ = 0;
     GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
     std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;
@@ -87,7 +94,6 @@ class SceneRenderer {
     std::vector<Batch> viewBatches_, shadowBatches_;
     std::vector<const GpuMesh*> meshOf_;  // per snapshot mesh, this frame
     std::vector<int> patternOf_;          // per snapshot material, this frame (-1: not yet)
-    size_t bufferCapacity_ = 0;
 };
 
 }  // namespace bv
