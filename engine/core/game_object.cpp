@@ -1,13 +1,38 @@
 #include "engine/core/game_object.h"
 
 #include <algorithm>
+#include <new>
 
+#include "engine/core/slot_pool.h"
 #include "engine/scene/scene.h"
 
 namespace bv {
 
-GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {
+GameObject::GameObject(std::string name, Scene* scene) : scene_(scene), name_(std::move(name)) {
     if (scene_) serial_ = scene_->nextSerial();
+}
+
+namespace {
+
+SlotPool& objectPool() {
+    // Never destroyed: objects may die during exit.
+    static auto* pool = new SlotPool(sizeof(GameObject), alignof(GameObject));
+    return *pool;
+}
+
+constexpr std::align_val_t kObjectAlign{alignof(GameObject)};
+
+}  // namespace
+
+void* GameObject::operator new(std::size_t size) {
+    if (!SlotPool::kPooled || size != sizeof(GameObject)) return ::operator new(size, kObjectAlign);
+    return objectPool().take();
+}
+
+void GameObject::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    if (!SlotPool::kPooled || size != sizeof(GameObject)) return ::operator delete(p, kObjectAlign);
+    objectPool().give(p);
 }
 
 GameObject::~GameObject() {

@@ -30,8 +30,21 @@ protected:
 
 class GameObject : public Object {
 public:
+    static constexpr std::size_t kCacheLine = 64;
     explicit GameObject(std::string name, Scene* scene = nullptr);
     ~GameObject() override;
+    // Objects come from one pool (slot_pool.h) in creation order, so an object and its children,
+    // made one after another by a scene's load, lie side by side.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    // Asks for the lines that moving or turning this object touches, ahead of the work.
+    void prefetchTransform() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&worldDirty_);
+        __builtin_prefetch(&world_);
+    }
+    // The one line that turning it by its local rotation touches.
+    void prefetchTurn() const { __builtin_prefetch(&worldDirty_); }
 
     const std::string& name() const { return name_; }
     const std::string& tag() const { return tag_; }
@@ -142,26 +155,31 @@ private:
     }
     void markWorldDirty();
 
-    std::string name_;
-    std::string tag_;
-    Scene* scene_ = nullptr;
+    // What a frame's transform work reads and writes comes first, in whole cache lines (the
+    // object starts a line): the first holds the base, the parent and the offsets; the second
+    // all that turning an object touches (its rotation, the dirty flags, its listener and its
+    // children, which a parent's move marks), so a spinning wheel costs one line; the third the
+    // world values. Names, components and the matrix lie behind.
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    Scene* scene_ = nullptr;
     Vec3 localPosition_{0, 0, 0};
-    Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     // A clean object has clean ancestors, so a dirty one has only dirty descendants and marking
     // stops at the first object already dirty.
-    mutable World world_;
-    mutable glm::mat4 worldMatrix_{1.0f};
-    mutable bool worldDirty_ = true;
+    alignas(kCacheLine) mutable bool worldDirty_ = true;
     mutable bool matrixDirty_ = true;
     bool changeReported_ = false;
+    bool activeInHierarchy_ = true;
+    Quat localRotation_{1, 0, 0, 0};
     TransformListener* listener_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    alignas(kCacheLine) mutable World world_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::string name_;
+    std::string tag_;
+    mutable glm::mat4 worldMatrix_{1.0f};
     std::uint64_t serial_ = 0;
     bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
 };
 

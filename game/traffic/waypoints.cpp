@@ -76,6 +76,11 @@ GameObject* W::currentMarker() const {
 }
 
 void W::update() {
+    // The body, the wheels and the marker lie apart in memory: asked for first, they arrive
+    // while the steering's arithmetic runs.
+    if (body_) __builtin_prefetch(&body_->velocity);
+    for (const Ref<GameObject>& wheel : Wheelmesh)
+        if (const GameObject* w = wheel.get()) w->prefetchTurn();
     // Set again only when it changes: a handle copy costs two atomic counts per frame.
     GameObject* marker = currentMarker();
     if (!marker || temp.get() != marker) temp = marker;

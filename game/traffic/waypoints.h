@@ -49,6 +49,13 @@ public:
     std::vector<Ref<GameObject>> Wheelmesh;
     Quat rotation{1, 0, 0, 0};
     Ref<GameObject> temp;
+
+private:
+    // Read every frame: kept beside the fields above, ahead of the car table's objects.
+    bool isMov = false;
+    Rigidbody* body_ = nullptr;
+
+public:
     Ref<GameObject> car1, car2, car3, car4, car5, car7, car8, car9, car10, car11;
 
     bool moving() const { return isMov; }
@@ -59,9 +66,6 @@ private:
     // The level whose cars flag is set and is the one being played, or 0.
     static int carsLevel();
     void applyRow(int level);
-
-    bool isMov = false;
-    Rigidbody* body_ = nullptr;
 };
 
 }  // namespace bv
