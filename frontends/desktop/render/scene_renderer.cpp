@@ -17,7 +17,7 @@
 
 namespace bv {
 namespace {
-constexpr int kShadowSize = 768;
+constexpr int kShadowSize = 512;
 constexpr float kShadowReach = 45;  // metres around the point the camera looks at
 constexpr Vec3 kDefaultToSun{0.4f, 0.8f, 0.45f};
 constexpr float kOccluderSize = 2;  // metres: a box this thick every way can hide things
@@ -308,11 +308,12 @@ void SceneRenderer::collect(const RenderSnapshot& s, const glm::mat4& viewProjec
 const GlProgram* SceneRenderer::litProgram(int pattern) {
     if (auto it = lit_.find(pattern); it != lit_.end()) return it->second.get();
     if (litFailed_[pattern]) return nullptr;
-    const std::string fragment =
-        fmt::format("#version 330 core\n#define PATTERN {}\n{}", pattern, shaders::kSceneFragment);
+    const std::string head = fmt::format("#version 330 core\n#define PATTERN {}\n", pattern);
+    const std::string vertex = head + shaders::kSceneVertex;
+    const std::string fragment = head + shaders::kSceneFragment;
     auto program = std::make_unique<GlProgram>();
     std::string error;
-    if (!program->build(shaders::kSceneVertex, fragment.c_str(), error)) {
+    if (!program->build(vertex.c_str(), fragment.c_str(), error)) {
         Log::error(fmt::format("binrovia: pattern {} cannot be drawn: {}", pattern, error));
         litFailed_[pattern] = true;
         return nullptr;

@@ -5,8 +5,15 @@ namespace bv::shaders {
 // A software renderer pays for every instruction and every interpolated value per pixel, so what
 // is smooth across a face is worked out per vertex: the light from the sky, the ground and the sun
 // (exact on the town's flat faces), and for all but the ground, whose faces are long streets and
-// pavements, the haze and the glass's sheen.
-const char* const kSceneVertex = R"(#version 330 core
+// pavements, the haze and the glass's sheen. Built, like the fragment shader, with the pattern
+// defined: streets, kerbs and pavements are flat boxes, whose light is one value per face.
+const char* const kSceneVertex = R"(
+#define FLAT_LIGHT (PATTERN == 1 || PATTERN == 2 || PATTERN == 8)
+#if FLAT_LIGHT
+#define LIGHT flat out
+#else
+#define LIGHT out
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iWorld;
@@ -24,8 +31,8 @@ invariant gl_Position;
 out vec3 vWorld;
 out vec3 vLocal;
 out vec3 vShadow;
-out vec3 vAmbient;
-out vec3 vSunLight;
+LIGHT vec3 vAmbient;
+LIGHT vec3 vSunLight;
 out float vHaze;
 out float vSheen;
 flat out vec3 vLocalNormal;
@@ -63,11 +70,17 @@ void main() {
 // arithmetic hashes (no sine), each hash and glass colour worked out once, no noise on roofs.
 const char* const kSceneFragment = R"(
 #define GROUND (PATTERN == 1 || PATTERN == 2 || PATTERN == 3 || PATTERN == 8)
+#define FLAT_LIGHT (PATTERN == 1 || PATTERN == 2 || PATTERN == 8)
+#if FLAT_LIGHT
+#define LIGHT flat in
+#else
+#define LIGHT in
+#endif
 in vec3 vWorld;
 in vec3 vLocal;
 in vec3 vShadow;
-in vec3 vAmbient;
-in vec3 vSunLight;
+LIGHT vec3 vAmbient;
+LIGHT vec3 vSunLight;
 in float vHaze;
 in float vSheen;
 flat in vec3 vLocalNormal;
@@ -251,9 +264,10 @@ uniform vec3 uHaze;
 out vec4 fragColor;
 void main() {
     vec3 dir = normalize(vRay);
-    vec3 sky = mix(uHaze, uZenith, pow(max(dir.y, 0.0), 0.55));
+    vec3 sky = mix(uHaze, uZenith, sqrt(max(dir.y, 0.0)));
     float sun = max(dot(dir, uToSun), 0.0);
-    // Powers by squaring: a software renderer's pow is a log and an exp per pixel.
+    // Powers by squaring and a square root: a software renderer's pow is a log and an exp per
+    // pixel.
     float s2 = sun * sun, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s64 = s16 * s16 * s16 * s16;
     float s512 = s64 * s64 * s64 * s64 * s64 * s64 * s64 * s64;
     sky += uSunColor * (s512 * s64 * s16 * s8 * 2.0 + s4 * s8 * 0.18);
