@@ -80,34 +80,37 @@ bool TerrainShape::mayTouch(const btVector3& aabbMin, const btVector3& aabbMax) 
 bool TerrainShape::missesConvex(const btCollisionShape& convex, const btTransform& convexPose,
                                 const btTransform& terrainPose, const void* asker) const {
     if (!convex.isConvex() || !(terrainPose.getBasis() == btMatrix3x3::getIdentity())) return false;
+    btVector3 lo, hi;
+    convex.getAabb(convexPose, lo, hi);
+    const btVector3& origin = terrainPose.getOrigin();
+    if (!asker) return !reaches(lo, hi, origin);
+    // A box inside one that reaches no cell reaches none either (its window and height range,
+    // and its slack, lie inside the larger's). The asker's last such box, round where it was,
+    // answers while it stays inside; else one round where it is now is tried first.
+    ClearBox& clear = clearBoxes_[(reinterpret_cast<std::uintptr_t>(asker) * 0x9E3779B97F4A7C15ull >> 59) %
+                                  clearBoxes_.size()];
+    if (clear.holds(lo, hi, origin)) return true;
+    // Little room up and down: a car's trigger rides just above the ground.
+    const btVector3 room(kClearRoom, kClearRoom / 100, kClearRoom);
+    if (!reaches(lo - room, hi + room, origin)) {
+        clear = ClearBox{lo - room, hi + room, origin};
+        return true;
+    }
+    return !reaches(lo, hi, origin);
+}
+
+bool TerrainShape::reaches(const btVector3& lo, const btVector3& hi, const btVector3& origin) const {
     // The pass's box is the convex's bounds at its pose in the terrain's frame (here the pose
     // less the terrain's origin), widened by the terrain's margin. Taking the origin off the
     // world bounds instead rounds differently by a few units in the last place of the
     // coordinates; the slack covers that many times over.
-    btVector3 lo, hi;
-    convex.getAabb(convexPose, lo, hi);
-    const btVector3& origin = terrainPose.getOrigin();
     btVector3 far = lo.absolute();
     far.setMax(hi.absolute());
     far.setMax(origin.absolute());
     const btScalar reach = std::max<btScalar>(1, far[far.maxAxis()]);
     const btScalar slack = getMargin() + 1e-5f * reach;
     const btVector3 widen(slack, slack, slack);
-    const btVector3 boxLo = lo - origin - widen, boxHi = hi - origin + widen;
-    if (!asker) return !mayTouch(boxLo, boxHi);
-    // A box inside one that reaches no cell reaches none either (a smaller box's window and
-    // height range lie inside the larger's). The asker's last such box, round where it was,
-    // answers while it stays inside; else one round where it is now is tried first.
-    ClearBox& clear = clearBoxes_[(reinterpret_cast<std::uintptr_t>(asker) * 0x9E3779B97F4A7C15ull >> 59) %
-                                  clearBoxes_.size()];
-    if (clear.holds(boxLo, boxHi)) return true;
-    // Little room up and down: a car's trigger rides just above the ground.
-    const btVector3 room(kClearRoom, kClearRoom / 100, kClearRoom);
-    if (!mayTouch(boxLo - room, boxHi + room)) {
-        clear = ClearBox{boxLo - room, boxHi + room};
-        return true;
-    }
-    return !mayTouch(boxLo, boxHi);
+    return mayTouch(lo - origin - widen, hi - origin + widen);
 }
 
 namespace {

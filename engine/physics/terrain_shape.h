@@ -52,12 +52,16 @@ private:
         int startX, endX, startZ, endZ;
     };
     Window windowOf(const btVector3& aabbMin, const btVector3& aabbMax) const;
-    // Boxes in the shape's frame known to reach no cell, one per askers' slot; none at first.
+    // Whether the world box lo..hi, in the frame of a terrain at `origin` (unturned), widened by
+    // the margin and a slack for rounding, may reach a cell.
+    bool reaches(const btVector3& lo, const btVector3& hi, const btVector3& origin) const;
+    // World boxes known to reach no cell of this terrain at `origin`, one per askers' slot; none
+    // at first.
     struct ClearBox {
-        btVector3 lo{1, 1, 1}, hi{0, 0, 0};
-        bool holds(const btVector3& a, const btVector3& b) const {
+        btVector3 lo{1, 1, 1}, hi{0, 0, 0}, origin{0, 0, 0};
+        bool holds(const btVector3& a, const btVector3& b, const btVector3& at) const {
             return lo.x() <= a.x() && lo.y() <= a.y() && lo.z() <= a.z() && b.x() <= hi.x() && b.y() <= hi.y() &&
-                   b.z() <= hi.z();
+                   b.z() <= hi.z() && at == origin;
         }
     };
     static constexpr btScalar kClearRoom = 2;  // metres round an asker's box
