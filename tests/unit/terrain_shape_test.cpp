@@ -29,17 +29,30 @@ struct Seen : btTriangleCallback {
     }
 };
 
-TEST(TerrainShape, ReportsBulletsTrianglesToEveryBoxAndNoneWhereNoCellReachesIt) {
-    // Hills round a flat square at height 0, as round the town.
-    constexpr int kWidth = 12, kLength = 10;
+// Hills (`hill` at grid point i, j) round a flat rectangle at height 0 (grid points x0..x1 by
+// z0..z1), as round the town, and the lowest and highest of the heights.
+struct Ground {
     std::vector<float> heights;
-    for (int j = 0; j < kLength; ++j)
-        for (int i = 0; i < kWidth; ++i) {
-            const bool flat = i >= 3 && i <= 8 && j >= 3 && j <= 6;
-            heights.push_back(flat ? 0.0f : 2.0f + 3.0f * std::sin(0.7f * static_cast<float>(i + 2 * j)));
-        }
-    float lo = heights[0], hi = heights[0];
-    for (float h : heights) lo = std::min(lo, h), hi = std::max(hi, h);
+    float lo = 0, hi = 0;
+};
+template <class Hill>
+Ground hillsRound(int width, int length, int x0, int x1, int z0, int z1, Hill hill) {
+    Ground g;
+    for (int j = 0; j < length; ++j)
+        for (int i = 0; i < width; ++i)
+            g.heights.push_back(i >= x0 && i <= x1 && j >= z0 && j <= z1 ? 0.0f : hill(i, j));
+    g.lo = *std::min_element(g.heights.begin(), g.heights.end());
+    g.hi = *std::max_element(g.heights.begin(), g.heights.end());
+    return g;
+}
+
+TEST(TerrainShape, ReportsBulletsTrianglesToEveryBoxAndNoneWhereNoCellReachesIt) {
+    constexpr int kWidth = 12, kLength = 10;
+    const Ground ground = hillsRound(kWidth, kLength, 3, 8, 3, 6, [](int i, int j) {
+        return 2.0f + 3.0f * std::sin(0.7f * static_cast<float>(i + 2 * j));
+    });
+    const std::vector<float>& heights = ground.heights;
+    const float lo = ground.lo, hi = ground.hi;
     const btVector3 scaling(16, 1, 16);
     TerrainShape ours(kWidth, kLength, heights.data(), lo, hi);
     ours.setLocalScaling(scaling);
@@ -89,14 +102,11 @@ TEST(TerrainShape, SaysAConvexMissesOnlyWhereBulletsOwnPassWouldWalkNoTriangle) 
     // boxes and capsules turned every way, resting on the ground, a hair above it and clear,
     // each asking again as it goes along.
     constexpr int kWidth = 9, kLength = 9;
-    std::vector<float> heights;
-    for (int j = 0; j < kLength; ++j)
-        for (int i = 0; i < kWidth; ++i) {
-            const bool flat = i >= 2 && i <= 6 && j >= 2 && j <= 6;
-            heights.push_back(flat ? 0.0f : 1.0f + 2.0f * std::cos(0.9f * static_cast<float>(i * j)));
-        }
-    float lo = heights[0], hi = heights[0];
-    for (float h : heights) lo = std::min(lo, h), hi = std::max(hi, h);
+    const Ground ground = hillsRound(kWidth, kLength, 2, 6, 2, 6, [](int i, int j) {
+        return 1.0f + 2.0f * std::cos(0.9f * static_cast<float>(i * j));
+    });
+    const std::vector<float>& heights = ground.heights;
+    const float lo = ground.lo, hi = ground.hi;
     TerrainShape terrain(kWidth, kLength, heights.data(), lo, hi);
     terrain.setLocalScaling(btVector3(8, 1, 8));
     btTransform terrainPose = btTransform::getIdentity();
