@@ -51,6 +51,15 @@ void WT::play(const char* clip) {
 }
 
 void WT::update() {
+    // The goal and the clip player lie apart in memory: asked for first, they arrive while the
+    // ground snap runs.
+    const Ref<GameObject>* goal = starttar || number == 4 ? &starttarget
+                                  : number == 1            ? &target2
+                                  : number == 2            ? &target3
+                                  : number == 3            ? &target4
+                                                           : nullptr;
+    if (const GameObject* g = goal ? goal->get() : nullptr) g->prefetchTransform();
+    if (clips_) __builtin_prefetch(clips_);
     GameObject& self = *gameObject();
     Vec3 at = self.position();
     if (const Terrain* ground = Terrain::active()) {
