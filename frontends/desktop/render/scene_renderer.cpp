@@ -22,6 +22,8 @@ constexpr float kShadowReach = 45;  // metres around the point the camera looks 
 constexpr Vec3 kDefaultToSun{0.4f, 0.8f, 0.45f};
 constexpr float kOccluderSize = 2;  // metres: a box this thick every way can hide things
 constexpr size_t kOccluders = 16;   // the nearest, which hide the most
+// Metres from the camera where one band of standing things ends and the next begins.
+constexpr std::array<float, 3> kBandEdges{30, 60, 120};
 
 // The six planes of a view, each (normal, distance) with the inside positive.
 std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
@@ -271,8 +273,10 @@ void SceneRenderer::collect(const RenderSnapshot& s, const glm::mat4& viewProjec
         return;
     }
     // Near things first, so that the depth test spares the shading of what they hide: each
-    // batch's instances from the nearest, the batches by their nearest instance, and the ground
-    // (streets, pavements and kerbs, then the grass under them) after all that stands on it.
+    // batch's instances from the nearest, and the ground (streets, pavements and kerbs, then the
+    // grass under them) after all that stands on it. What stands is split into bands of
+    // distance, each band's batches by their nearest instance before the next band's, so that a
+    // far building of one pattern is not drawn before a near one of another that hides it.
     auto distance2 = [eye](const InstanceData& d) {
         const Vec3 p{d.world[12], d.world[13], d.world[14]};
         return glm::dot(p - *eye, p - *eye);
@@ -282,11 +286,18 @@ void SceneRenderer::collect(const RenderSnapshot& s, const glm::mat4& viewProjec
         if (p == Pattern::Grass) return 2;
         return p == Pattern::Asphalt || p == Pattern::Pavement || p == Pattern::Kerb ? 1 : 0;
     };
+    auto bandOf = [](float d2) {
+        int band = 0;
+        for (float edge : kBandEdges) band += d2 >= edge * edge;
+        return band;
+    };
     struct Ordered {
-        int rank;
+        int rank, band;
         float nearest;
-        std::pair<int, const GpuMesh*> key;
-        std::vector<InstanceData>* list;
+        const GpuMesh* mesh;
+        int pattern;
+        const InstanceData* first;
+        int count;
     };
     std::vector<Ordered> order;
     order.reserve(groups.size());
@@ -294,14 +305,23 @@ void SceneRenderer::collect(const RenderSnapshot& s, const glm::mat4& viewProjec
         std::sort(list.begin(), list.end(), [&](const InstanceData& a, const InstanceData& b) {
             return distance2(a) < distance2(b);
         });
-        order.push_back({groundRank(key.first), distance2(list.front()), key, &list});
+        const int rank = groundRank(key.first);
+        for (size_t i = 0; i < list.size();) {
+            const float nearest = distance2(list[i]);
+            const int band = rank == 0 ? bandOf(nearest) : 0;
+            size_t end = i + 1;
+            while (end < list.size() && (rank != 0 || bandOf(distance2(list[end])) == band)) ++end;
+            order.push_back({rank, band, nearest, key.second, key.first, &list[i], static_cast<int>(end - i)});
+            i = end;
+        }
     }
     std::sort(order.begin(), order.end(), [](const Ordered& a, const Ordered& b) {
-        return a.rank != b.rank ? a.rank < b.rank : a.nearest < b.nearest;
+        if (a.rank != b.rank) return a.rank < b.rank;
+        return a.band != b.band ? a.band < b.band : a.nearest < b.nearest;
     });
     for (const auto& o : order) {
-        batches.push_back({o.key.first, o.key.second, instances_.size(), static_cast<int>(o.list->size())});
-        instances_.insert(instances_.end(), o.list->begin(), o.list->end());
+        batches.push_back({o.pattern, o.mesh, instances_.size(), o.count});
+        instances_.insert(instances_.end(), o.first, o.first + o.count);
     }
 }
 
