@@ -50,15 +50,26 @@ void WT::play(const char* clip) {
     clips_->play(clip);
 }
 
+const WT::Leg WT::kLegs[4] = {
+    {&WT::target2, "target2", 0.5f, &WT::Waittwo},
+    {&WT::target3, "target3", 1.0f, &WT::Waitthree},
+    {&WT::target4, "target4", 0.5f, &WT::Waitfour},
+    {&WT::starttarget, "starttarget", 1.0f, &WT::Waitone},
+};
+
+const WT::Leg* WT::legFor(float number) {
+    for (int n = 1; n <= 4; ++n)
+        if (number == static_cast<float>(n)) return &kLegs[n - 1];
+    return nullptr;
+}
+
 void WT::update() {
+    const Leg* first = starttar ? &kLegs[3] : nullptr;
+    const Leg* numbered = legFor(number);
     // The goal and the clip player lie apart in memory: asked for first, they arrive while the
     // ground snap runs.
-    const Ref<GameObject>* goal = starttar || number == 4 ? &starttarget
-                                  : number == 1            ? &target2
-                                  : number == 2            ? &target3
-                                  : number == 3            ? &target4
-                                                           : nullptr;
-    if (const GameObject* g = goal ? goal->get() : nullptr) g->prefetchTransform();
+    if (const Leg* heading = first ? first : numbered)
+        if (const GameObject* g = (this->*heading->goal).get()) g->prefetchTransform();
     if (clips_) __builtin_prefetch(clips_);
     GameObject& self = *gameObject();
     Vec3 at = self.position();
@@ -68,18 +79,15 @@ void WT::update() {
     } else {
         setupFault("Terrain", "no active terrain in the scene");
     }
-    if (starttar && approach(starttarget, "starttarget", 1.0f, &WT::Waitone)) starttar = false;
-    if (number == 1) approach(target2, "target2", 0.5f, &WT::Waittwo);
-    if (number == 2) approach(target3, "target3", 1.0f, &WT::Waitthree);
-    if (number == 3) approach(target4, "target4", 0.5f, &WT::Waitfour);
-    if (number == 4) approach(starttarget, "starttarget", 1.0f, &WT::Waitone);
+    if (first && approach(*first)) starttar = false;
+    // A wait only moves the walker on when it runs out, never within this frame.
+    if (numbered) approach(*numbered);
 }
 
-bool WT::approach(const Ref<GameObject>& goal, const char* field, float waitTime,
-                  WaitRoutine routine) {
-    const GameObject* p = goal.get();
+bool WT::approach(const Leg& leg) {
+    const GameObject* p = (this->*leg.goal).get();
     if (!p) {
-        setupFault(field, "empty reference");
+        setupFault(leg.field, "empty reference");
         return false;
     }
     GameObject& self = *gameObject();
@@ -97,7 +105,7 @@ bool WT::approach(const Ref<GameObject>& goal, const char* field, float waitTime
     }
     if (distance < kReach) {
         play("Idle");
-        startRoutine((this->*routine)(waitTime));
+        startRoutine((this->*leg.routine)(leg.waitTime));
         return true;
     }
     return false;

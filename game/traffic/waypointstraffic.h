@@ -44,9 +44,18 @@ public:
 
 private:
     using WaitRoutine = Routine (waypointstraffic::*)(float);
-    // One leg's approach to `goal`; true when it arrived this frame (and started its wait).
-    bool approach(const Ref<GameObject>& goal, const char* field, float waitTime,
-                  WaitRoutine routine);
+    // A leg of the circuit: its goal, the wait there and the routine that moves the walker on.
+    struct Leg {
+        Ref<GameObject> waypointstraffic::*goal;
+        const char* field;
+        float waitTime;
+        WaitRoutine routine;
+    };
+    static const Leg kLegs[4];  // legs 1 to 4; leg 4 (back to the start) is also the first
+    // The numbered leg `number` walks, or null while it is none of 1 to 4.
+    static const Leg* legFor(float number);
+    // One leg's approach to its goal; true when it arrived this frame (and started its wait).
+    bool approach(const Leg& leg);
     void play(const char* clip);
     // The one wait the four routines share: `waitTime` s, then `number` = `leg`.
     Routine waitThenGo(float waitTime, float leg);
