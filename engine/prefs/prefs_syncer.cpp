@@ -41,7 +41,9 @@ void PrefsSyncer::wait() {
 }
 
 std::string PrefsSyncer::takeError() {
+    if (!failed_.load(std::memory_order_acquire)) return {};
     std::lock_guard lock(mutex_);
+    failed_.store(false, std::memory_order_relaxed);
     return std::exchange(error_, {});
 }
 
@@ -66,7 +68,10 @@ void PrefsSyncer::run() {
         if (!synced && db && db->stale()) db.reset();  // the next sync opens the file afresh
 
         lock.lock();
-        if (!synced) error_ = error;
+        if (!synced) {
+            error_ = error;
+            failed_.store(true, std::memory_order_release);
+        }
         done_ = serving;
         changed_.notify_all();
     }

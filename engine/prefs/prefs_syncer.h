@@ -3,6 +3,7 @@
 // committed everything into the log, which survives the process dying; what the sync adds is
 // surviving a power loss, and that needs the disk, which can take milliseconds that a frame
 // must not wait for. The thread checkpoints the log through its own connection.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +38,7 @@ private:
     std::uint64_t done_ = 0;
     bool stopping_ = false;
     std::string error_;
+    std::atomic<bool> failed_{false};  // error_ holds a message: the frame's check takes no lock
     std::thread thread_;  // last: started once everything it reads is there
 };
 
