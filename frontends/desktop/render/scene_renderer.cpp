@@ -328,7 +328,8 @@ void SceneRenderer::collect(const RenderSnapshot& s, const glm::mat4& viewProjec
 const GlProgram* SceneRenderer::litProgram(int pattern) {
     if (auto it = lit_.find(pattern); it != lit_.end()) return it->second.get();
     if (litFailed_[pattern]) return nullptr;
-    const std::string head = fmt::format("#version 330 core\n#define PATTERN {}\n", pattern);
+    const std::string head =
+        fmt::format("#version 330 core\n#define PATTERN {}\n{}", pattern, shaders::kScenePatterns);
     const std::string vertex = head + shaders::kSceneVertex;
     const std::string fragment = head + shaders::kSceneFragment;
     auto program = std::make_unique<GlProgram>();

@@ -2,18 +2,22 @@
 
 namespace bv::shaders {
 
+// Both stages of a pattern's program, after its PATTERN: streets, kerbs and pavements are flat
+// boxes, whose light is one value per face.
+const char* const kScenePatterns = R"(
+#if PATTERN == 1 || PATTERN == 2 || PATTERN == 8
+#define LIGHT flat
+#else
+#define LIGHT
+#endif
+)";
+
 // A software renderer pays for every instruction and every interpolated value per pixel, so what
 // is smooth across a face is worked out per vertex: the light from the sky, the ground and the sun
 // (exact on the town's flat faces), and for all but the ground, whose faces are long streets and
-// pavements, the haze and the glass's sheen. Built, like the fragment shader, with the pattern
-// defined: streets, kerbs and pavements are flat boxes, whose light is one value per face.
+// pavements, the haze and the glass's sheen. Built, like the fragment shader, after its PATTERN
+// and kScenePatterns.
 const char* const kSceneVertex = R"(
-#define FLAT_LIGHT (PATTERN == 1 || PATTERN == 2 || PATTERN == 8)
-#if FLAT_LIGHT
-#define LIGHT flat out
-#else
-#define LIGHT out
-#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iWorld;
@@ -31,8 +35,8 @@ invariant gl_Position;
 out vec3 vWorld;
 out vec3 vLocal;
 out vec3 vShadow;
-LIGHT vec3 vAmbient;
-LIGHT vec3 vSunLight;
+LIGHT out vec3 vAmbient;
+LIGHT out vec3 vSunLight;
 out float vHaze;
 out float vSheen;
 flat out vec3 vLocalNormal;
@@ -70,17 +74,11 @@ void main() {
 // arithmetic hashes (no sine), each hash and glass colour worked out once, no noise on roofs.
 const char* const kSceneFragment = R"(
 #define GROUND (PATTERN == 1 || PATTERN == 2 || PATTERN == 3 || PATTERN == 8)
-#define FLAT_LIGHT (PATTERN == 1 || PATTERN == 2 || PATTERN == 8)
-#if FLAT_LIGHT
-#define LIGHT flat in
-#else
-#define LIGHT in
-#endif
 in vec3 vWorld;
 in vec3 vLocal;
 in vec3 vShadow;
-LIGHT vec3 vAmbient;
-LIGHT vec3 vSunLight;
+LIGHT in vec3 vAmbient;
+LIGHT in vec3 vSunLight;
 in float vHaze;
 in float vSheen;
 flat in vec3 vLocalNormal;

@@ -2,8 +2,10 @@
 // The scene's GLSL 3.30 sources: the lit, patterned instances, their shadow depth, and the sky.
 namespace bv::shaders {
 
+// Without their version line: the renderer adds it, the PATTERN each program is built for and
+// kScenePatterns, what both stages make of that pattern.
+extern const char* const kScenePatterns;
 extern const char* const kSceneVertex;
-// Without its version line: the renderer adds it and the PATTERN it is built for.
 extern const char* const kSceneFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
