@@ -54,11 +54,9 @@ void updateBounds(btCollisionWorld& world, btCollisionObject& o) {
         world.updateSingleAabb(&o);
         return;
     }
-    // The origin first: an object on the move differs there.
     const btTransform& pose = o.getWorldTransform();
-    if (pose.getOrigin() == e->boundsPose.getOrigin() && e->boundsShape == o.getCollisionShape() &&
-        pose.getBasis() == e->boundsPose.getBasis() && proxy->m_aabbMin == e->boundsMin &&
-        proxy->m_aabbMax == e->boundsMax &&
+    if (sameTransform(pose, e->boundsPose) && e->boundsShape == o.getCollisionShape() &&
+        proxy->m_aabbMin == e->boundsMin && proxy->m_aabbMax == e->boundsMax &&
         restage(static_cast<btDbvtBroadphase&>(*world.getBroadphase()), *proxy))
         return;
     world.updateSingleAabb(&o);

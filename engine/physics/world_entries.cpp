@@ -37,11 +37,6 @@ void eraseFrom(std::vector<Entry*>& list, const Entry* e) {
     if (it != list.end()) list.erase(it);
 }
 
-bool sameTransform(const btTransform& a, const btTransform& b) {
-    return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] &&
-           a.getBasis()[1] == b.getBasis()[1] && a.getBasis()[2] == b.getBasis()[2];
-}
-
 }  // namespace
 
 ShapeCollider* colliderAt(const Entry& e, int childIndex) {

@@ -78,6 +78,12 @@ ShapeCollider* colliderAt(const Entry& e, const btPersistentManifold& m, const b
 // The same for a ray or sweep hit on child `childIndex` (-1 when not a compound).
 ShapeCollider* colliderAt(const Entry& e, int childIndex);
 
+// The origin first: a transform on the move differs there.
+inline bool sameTransform(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] &&
+           a.getBasis()[1] == b.getBasis()[1] && a.getBasis()[2] == b.getBasis()[2];
+}
+
 // Colliders of one body (or one object) never touch each other.
 inline const void* ownerOf(const Entry& e) {
     if (e.role == Role::BodyTrigger && e.body) return e.body;
