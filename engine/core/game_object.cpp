@@ -137,6 +137,12 @@ void GameObject::refreshWorld() const {
     worldDirty_ = false;
 }
 
+void GameObject::wroteThrough() {
+    world_.identity = isIdentity(localPosition_, localRotation_, localScale_);
+    matrixDirty_ = true;
+    for (auto& child : children_) child->markWorldDirty();
+}
+
 void GameObject::markWorldDirty() {
     if (worldDirty_) return;
     worldDirty_ = true;

@@ -92,15 +92,15 @@ public:
     Vec3 localScale() const { return localScale_; }
     void setLocalPosition(Vec3 p) {
         localPosition_ = p;
-        changed();
+        changed(&World::position, p);
     }
     void setLocalRotation(Quat q) {
         localRotation_ = q;
-        changed();
+        changed(&World::rotation, q);
     }
     void setLocalScale(Vec3 s) {
         localScale_ = s;
-        changed();
+        changed(&World::scale, s);
     }
     Vec3 position() const { return world().position; }
     Quat rotation() const { return world().rotation; }
@@ -145,15 +145,31 @@ private:
         return world_;
     }
     void refreshWorld() const;
-    // A setter ran: this object's and every descendant's world values are stale.
-    void changed() {
-        markWorldDirty();
+    // The world values are clean and are the object's own values (no parent, or a clean parent
+    // that adds nothing), so a setter writes them through: an object moved and read back in one
+    // frame (a walker, a car after its physics step) works nothing out again.
+    bool ownIsWorld() const {
+        return !worldDirty_ && (!parent_ || (!parent_->worldDirty_ && parent_->world_.identity));
+    }
+    // A setter ran: this object's world values take the new one at once, or they are stale;
+    // every descendant's are stale.
+    template <class T>
+    void changed(T World::*field, T value) {
+        if (ownIsWorld()) {
+            world_.*field = value;
+            wroteThrough();
+        } else {
+            markWorldDirty();
+        }
         if (listener_ && !changeReported_) {
             changeReported_ = true;
             listener_->transformChanged(*this);
         }
     }
     void markWorldDirty();
+    // After a setter wrote its value through: the identity flag and the matrix follow, and the
+    // descendants' world values are stale.
+    void wroteThrough();
 
     // What a frame's transform work reads and writes comes first, in whole cache lines (the
     // object starts a line): the first holds the base, the parent and the offsets; the second

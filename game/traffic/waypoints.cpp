@@ -1,6 +1,7 @@
 #include "game/traffic/waypoints.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
@@ -98,8 +99,23 @@ void W::move(bool go) {
     if (glm::length(d) > 1e-6f) rotation = lookRotation(d);
     self.setRotation(slerp(self.rotation(), rotation, std::min(2 * dt, 1.0f)));
     body_->velocity = self.forward() * speed;
-    for (const Ref<GameObject>& wheel : Wheelmesh)
-        if (GameObject* w = wheel.get()) wheelRotate(*w);
+    // A car's wheels start alike and turn alike: a wheel whose rotation is, bit for bit, the one
+    // the wheel before it had takes that wheel's new rotation rather than working it out again.
+    const GameObject* turned = nullptr;
+    Quat before = kIdentity, after = kIdentity;
+    for (const Ref<GameObject>& wheel : Wheelmesh) {
+        GameObject* w = wheel.get();
+        if (!w) continue;
+        const Quat now = w->localRotation();
+        if (turned && std::memcmp(&now, &before, sizeof now) == 0) {
+            w->setLocalRotation(after);
+            continue;
+        }
+        wheelRotate(*w);
+        turned = w;
+        before = now;
+        after = w->localRotation();
+    }
 }
 
 void W::wheelRotate(GameObject& wheel) {

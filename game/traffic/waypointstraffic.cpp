@@ -1,6 +1,8 @@
 #include "game/traffic/waypointstraffic.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstring>
 
 #include "engine/animation/animation.h"
 #include "engine/core/engine.h"
@@ -43,10 +45,16 @@ void WT::start() {
     if (!clips_) setupFault("Animation", "no clip player on the walker");
 }
 
-void WT::play(const char* clip) {
+void WT::play(std::string_view clip) {
     if (!clips_) return;
-    // The clip already playing goes on rather than starting over in every frame.
-    if (clips_->isPlaying() && clips_->currentClip() && clips_->currentClip()->name == clip) return;
+    // The clip already playing goes on rather than starting over in every frame. Both names are
+    // four letters: compared at that length, the look takes a few instructions in line.
+    static_assert(kWalk.size() == kClipName && kIdle.size() == kClipName);
+    assert(clip.size() == kClipName);
+    if (const AnimationClip* now = clips_->currentClip()) {
+        const std::string& name = now->name;
+        if (name.size() == kClipName && std::memcmp(name.data(), clip.data(), kClipName) == 0) return;
+    }
     clips_->play(clip);
 }
 
@@ -95,7 +103,7 @@ bool WT::approach(const Leg& leg) {
     const Vec3 d = p->position() - self.position();
     distance = glm::length(d);
     if (distance > kReach) {
-        play("Walk");
+        play(kWalk);
         const Vec3 level{d.x, 0, d.z};
         // A goal straight above or below gives no heading: the walker keeps its own.
         if (glm::length(level) > 1e-6f)
@@ -104,7 +112,7 @@ bool WT::approach(const Leg& leg) {
         self.setPosition(self.position() + self.forward() * moveSpeed * dt);
     }
     if (distance < kReach) {
-        play("Idle");
+        play(kIdle);
         startRoutine((this->*leg.routine)(leg.waitTime));
         return true;
     }

@@ -7,6 +7,7 @@
 // waits are timed routines in scaled time; a numbered leg starts another in every frame the
 // walker is still within reach of its goal, and the first to run out moves it on.
 #include <cstddef>
+#include <string_view>
 
 #include "engine/core/binding.h"
 #include "engine/core/component.h"
@@ -56,7 +57,10 @@ private:
     static const Leg* legFor(float number);
     // One leg's approach to its goal; true when it arrived this frame (and started its wait).
     bool approach(const Leg& leg);
-    void play(const char* clip);
+    // The clips the walker plays.
+    static constexpr std::string_view kWalk = "Walk", kIdle = "Idle";
+    static constexpr std::size_t kClipName = 4;
+    void play(std::string_view clip);
     // The one wait the four routines share: `waitTime` s, then `number` = `leg`.
     Routine waitThenGo(float waitTime, float leg);
 

@@ -225,5 +225,43 @@ TEST(MathsTransform, CachedWorldValuesFollowEverySetterAboveAndOnTheObject) {
     EXPECT_TRUE(near(late->position(), {5, 0, -1}));
 }
 
+// A setter on an object whose world values are clean and are its own (a root, or a child of a
+// group that stands at the origin unturned) writes them through; moved, read and moved again in
+// turn, as a walker is each frame, it and its children must still see every step, and the
+// group's own move must still reach them.
+TEST(MathsTransform, SettersReadBackAtOnceUnderAGroupThatAddsNothing) {
+    Scene scene("maths", 0);
+    GameObject* group = scene.addRoot("group");
+    GameObject* walker = group->addChild("walker");
+    GameObject* head = walker->addChild("head");
+    head->setLocalPosition({0, 1, 1});
+    for (float step = 1; step <= 3; ++step) {
+        walker->setLocalPosition({step, 0, 0});
+        EXPECT_TRUE(near(walker->position(), {step, 0, 0}));
+        EXPECT_TRUE(near(head->position(), Vec3{step, 0, 0} + walker->rotation() * Vec3{0, 1, 1}));
+        walker->setRotation(about(90 * step, kY));
+        EXPECT_TRUE(sameRotation(walker->rotation(), about(90 * step, kY)));
+        EXPECT_TRUE(near(Vec3(walker->worldMatrix()[3]), {step, 0, 0}));
+        EXPECT_TRUE(near(walker->forward(), about(90 * step, kY) * kZ));
+    }
+    walker->setRotation(kIdentity);
+    group->setLocalPosition({0, 0, 5});
+    EXPECT_TRUE(near(head->position(), {3, 1, 6}));
+    walker->setLocalPosition({1, 0, 0});
+    EXPECT_TRUE(near(walker->position(), {1, 0, 5}));
+    EXPECT_TRUE(near(head->position(), {1, 1, 6}));
+    group->setLocalPosition({0, 0, 0});
+    walker->setLocalScale({2, 2, 2});
+    EXPECT_TRUE(near(walker->lossyScale(), {2, 2, 2}));
+    EXPECT_TRUE(near(head->position(), {1, 2, 2}));
+    walker->setLocalPosition({0, 0, 0});
+    walker->setLocalScale({1, 1, 1});
+    GameObject* late = walker->addChild("late");  // under a group and a walker that add nothing
+    late->setLocalPosition({0, 0, 3});
+    EXPECT_TRUE(near(late->position(), {0, 0, 3}));
+    walker->setLocalPosition({4, 0, 0});
+    EXPECT_TRUE(near(late->position(), {4, 0, 3}));
+}
+
 }  // namespace
 }  // namespace bv

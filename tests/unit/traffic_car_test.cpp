@@ -191,13 +191,16 @@ struct WheelCase {
 
 class TrafficWheels : public TrafficCar, public ::testing::WithParamInterface<WheelCase> {};
 
+// Each wheel turns about its own x axis from where it stands, the second here turned aside.
 TEST_P(TrafficWheels, TurnTenDegreesAFrameWhatEverTheFrameRate) {
     const WheelCase& c = GetParam();
-    const Quat before = object("/car/w0").localRotation();
+    object("/car/w1").setLocalRotation(eulerDegrees({0, 90, 30}));
+    const Quat before0 = object("/car/w0").localRotation();
+    const Quat before1 = object("/car/w1").localRotation();
     frames(c.framesRun, 1.0f / static_cast<float>(c.fps));
-    const Quat want = before * eulerDegrees({-c.degrees, 0, 0});
-    EXPECT_LT(angleDegrees(object("/car/w0").localRotation(), want), 0.05f);
-    EXPECT_LT(angleDegrees(object("/car/w1").localRotation(), want), 0.05f);
+    const Quat turn = eulerDegrees({-c.degrees, 0, 0});
+    EXPECT_LT(angleDegrees(object("/car/w0").localRotation(), before0 * turn), 0.05f);
+    EXPECT_LT(angleDegrees(object("/car/w1").localRotation(), before1 * turn), 0.05f);
 }
 
 // A quarter of a second: 600 degrees per second at 60 fps is 150, 300 per second at 30 fps 75.
