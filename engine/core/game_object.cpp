@@ -135,19 +135,26 @@ void GameObject::refreshWorld() const {
                   isIdentity(localPosition_, localRotation_, localScale_)};
     }
     worldDirty_ = false;
+    if (parent_ && parent_->childrenStale_) parent_->childrenStale_ = false;
+}
+
+void GameObject::markChildrenStale() {
+    if (childrenStale_) return;
+    for (auto& child : children_) child->markWorldDirty();
+    childrenStale_ = true;
 }
 
 void GameObject::wroteThrough() {
     world_.identity = isIdentity(localPosition_, localRotation_, localScale_);
     matrixDirty_ = true;
-    for (auto& child : children_) child->markWorldDirty();
+    markChildrenStale();
 }
 
 void GameObject::markWorldDirty() {
     if (worldDirty_) return;
     worldDirty_ = true;
     matrixDirty_ = true;
-    for (auto& child : children_) child->markWorldDirty();
+    markChildrenStale();
 }
 
 const glm::mat4& GameObject::worldMatrix() const {

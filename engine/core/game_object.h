@@ -170,6 +170,7 @@ private:
     // After a setter wrote its value through: the identity flag and the matrix follow, and the
     // descendants' world values are stale.
     void wroteThrough();
+    void markChildrenStale();
 
     // What a frame's transform work reads and writes comes first, in whole cache lines (the
     // object starts a line): the first holds the base, the parent and the offsets; the second
@@ -186,6 +187,10 @@ private:
     mutable bool matrixDirty_ = true;
     bool changeReported_ = false;
     bool activeInHierarchy_ = true;
+    // Every child's world values are stale (none was asked for since they were marked), so a
+    // move need not visit the children again: a car's wheels, turned each frame and read only
+    // by the picture, are not touched by the physics step's write of the car.
+    mutable bool childrenStale_ = true;
     Quat localRotation_{1, 0, 0, 0};
     TransformListener* listener_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
