@@ -1,9 +1,11 @@
 #include "engine/physics/trigger_contacts.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/collision_groups.h"
 #include "engine/physics/terrain_shape.h"
 #include "engine/physics/world_impl.h"
 
@@ -75,7 +77,12 @@ void TriggerContacts::detect(btDiscreteDynamicsWorld& world, btCollisionDispatch
         btBroadphasePair& pair = pairs[i];
         auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        if (o0->hasContactResponse() && o1->hasContactResponse()) continue;
+        // Solid against solid is the dynamics' business. Only triggers answer no contact, so
+        // the pair's own groups tell it without reading either collision object.
+        const bool trigger = ((pair.m_pProxy0->m_collisionFilterGroup |
+                               pair.m_pProxy1->m_collisionFilterGroup) & kTriggerGroups) != 0;
+        assert(trigger == !(o0->hasContactResponse() && o1->hasContactResponse()));
+        if (!trigger) continue;
         const Entry* e0 = entryOf(o0);
         const Entry* e1 = entryOf(o1);
         if (!e0 || !e1 || ownerOf(*e0) == ownerOf(*e1)) continue;
