@@ -2,10 +2,11 @@
 
 namespace bv::shaders {
 
-// Both stages of a pattern's program, after its PATTERN: streets, kerbs and pavements are flat
-// boxes, whose light is one value per face.
+// Both stages of a pattern's program, after its PATTERN: streets, kerbs, pavements and the
+// walls (brick, plaster, glass, stone) are boxes, whose light is one value per face: taken from
+// the triangle's first vertex, it costs the rasteriser nothing per pixel.
 const char* const kScenePatterns = R"(
-#if PATTERN == 1 || PATTERN == 2 || PATTERN == 8
+#if PATTERN == 1 || PATTERN == 2 || (PATTERN >= 4 && PATTERN <= 8)
 #define LIGHT flat
 #else
 #define LIGHT
