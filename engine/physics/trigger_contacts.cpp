@@ -59,6 +59,9 @@ void TriggerContacts::add(ShapeCollider* x, ShapeCollider* y) {
         std::swap(x, y);
         std::swap(ix, iy);
     }
+    // The points of one manifold mostly touch the same two colliders: a repeat of the contact
+    // just added is left out here rather than sorted with the rest and dropped after.
+    if (!now_.empty() && now_.back().first == ix && now_.back().second == iy) return;
     now_.push_back(Contact{ix, iy, x, y});
 }
 
