@@ -181,13 +181,19 @@ TEST(MathsTransform, WorldValuesGoThroughARotatedScaledParentAndBack) {
     EXPECT_TRUE(sameRotation(child->localRotation(), about(-90, kY)));
 }
 
-// World values are cached: every setter, on the object or an ancestor at any depth, must make the
-// next query see the new values, and the matrix must agree with them.
-TEST(MathsTransform, CachedWorldValuesFollowEverySetterAboveAndOnTheObject) {
-    Scene scene("maths", 0);
+// A root, its child and its grandchild.
+struct Chain {
+    Scene scene{"maths", 0};
     GameObject* root = scene.addRoot("root");
     GameObject* mid = root->addChild("mid");
     GameObject* leaf = mid->addChild("leaf");
+};
+
+// World values are cached: every setter, on the object or an ancestor at any depth, must make the
+// next query see the new values, and the matrix must agree with them.
+TEST(MathsTransform, CachedWorldValuesFollowEverySetterAboveAndOnTheObject) {
+    Chain chain;
+    GameObject *root = chain.root, *mid = chain.mid, *leaf = chain.leaf;
     leaf->setLocalPosition({0, 0, 1});
     EXPECT_TRUE(near(leaf->position(), {0, 0, 1}));  // cached from here on
 
@@ -230,10 +236,8 @@ TEST(MathsTransform, CachedWorldValuesFollowEverySetterAboveAndOnTheObject) {
 // turn, as a walker is each frame, it and its children must still see every step, and the
 // group's own move must still reach them.
 TEST(MathsTransform, SettersReadBackAtOnceUnderAGroupThatAddsNothing) {
-    Scene scene("maths", 0);
-    GameObject* group = scene.addRoot("group");
-    GameObject* walker = group->addChild("walker");
-    GameObject* head = walker->addChild("head");
+    Chain chain;
+    GameObject *group = chain.root, *walker = chain.mid, *head = chain.leaf;
     head->setLocalPosition({0, 1, 1});
     for (float step = 1; step <= 3; ++step) {
         walker->setLocalPosition({step, 0, 0});
