@@ -101,7 +101,7 @@ void W::move(bool go) {
     body_->velocity = self.forward() * speed;
     // A car's wheels start alike and turn alike: a wheel whose rotation is, bit for bit, the one
     // the wheel before it had takes that wheel's new rotation rather than working it out again.
-    const GameObject* turned = nullptr;
+    bool turned = false;
     Quat before = kIdentity, after = kIdentity;
     for (const Ref<GameObject>& wheel : Wheelmesh) {
         GameObject* w = wheel.get();
@@ -112,7 +112,7 @@ void W::move(bool go) {
             continue;
         }
         wheelRotate(*w);
-        turned = w;
+        turned = true;
         before = now;
         after = w->localRotation();
     }
