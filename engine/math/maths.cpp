@@ -10,7 +10,44 @@ namespace {
 float clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
 }  // namespace
 
+namespace {
+// The largest component positive, as a rotation matrix's conversion gives it.
+Quat canonicalSign(Quat q) {
+    float big = q.w;
+    if (std::abs(q.x) > std::abs(big)) big = q.x;
+    if (std::abs(q.y) > std::abs(big)) big = q.y;
+    if (std::abs(q.z) > std::abs(big)) big = q.z;
+    return big < 0 ? -q : q;
+}
+}  // namespace
+
+Quat lookRotationUpright(Vec3 f) {
+    const float hh = f.x * f.x + f.z * f.z;
+    const float h = std::sqrt(hh);
+    const float len = std::sqrt(hh + f.y * f.y);
+    if (len < 1e-6f) return kIdentity;
+    // Yaw about +Y taking +Z to (f.x, 0, f.z): the half angle's pair is (h + f.z, f.x), or
+    // (f.x, h - f.z) when the target lies behind.
+    float yw, yy;
+    if (h < 1e-6f * len) {
+        yw = 1, yy = 0;
+    } else if (f.z >= 0) {
+        yw = h + f.z, yy = f.x;
+    } else {
+        yw = f.x, yy = h - f.z;
+    }
+    const float yn = 1.0f / std::sqrt(yw * yw + yy * yy);
+    yw *= yn, yy *= yn;
+    // Pitch about +X, taking the level heading up or down to f.
+    float pw = len + h, px = -f.y;
+    const float pn = 1.0f / std::sqrt(pw * pw + px * px);
+    pw *= pn, px *= pn;
+    // yaw * pitch
+    return canonicalSign(Quat{yw * pw, yw * px, yy * pw, -yy * px});
+}
+
 Quat lookRotation(Vec3 forward, Vec3 up) {
+    if (up == kWorldUp) return lookRotationUpright(forward);
     float len = glm::length(forward);
     if (len < 1e-6f) return kIdentity;
     Vec3 z = forward / len;
@@ -57,7 +94,20 @@ Vec3 toEulerDegrees(Quat q) {
 
 Quat slerp(Quat a, Quat b, float t) {
     t = clamp01(t);
-    if (glm::dot(a, b) < 0) b = -b;
+    float c = glm::dot(a, b);
+    if (c < 0) b = -b, c = -c;
+    // Within a tenth of a radian, sin(k theta) / sin(theta) by its series: a turning car or
+    // walker is nearly always here, and the series is good to a part in 10^9 where the sines
+    // cost four calls into the maths library.
+    if (c > 0.995f && c <= 1 - glm::epsilon<float>()) {
+        const float u = 1 - c;
+        const float th2 = u * (2 + u * (1.0f / 3));  // acos(1 - u)^2
+        auto weight = [th2](float k) {
+            const float k2 = k * k;
+            return k * (1 + th2 * ((1 - k2) * (1.0f / 6) + th2 * (7 - k2 * (10 - 3 * k2)) * (1.0f / 360)));
+        };
+        return glm::normalize(a * weight(1 - t) + b * weight(t));
+    }
     return glm::normalize(glm::slerp(a, b, t));
 }
 

@@ -64,6 +64,29 @@ INSTANTIATE_TEST_SUITE_P(
                       LookCase{"ZeroIsIdentity", {0, 0, 0}, kIdentity}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Any heading, including those just behind and nearly straight up: forward lands on it, the right
+// axis stays level (no roll), to the float's precision.
+TEST(Maths, LookRotationHasNoRollForAnyHeading) {
+    for (Vec3 d : {Vec3{3, -2, -7}, Vec3{-0.001f, 0, -1}, Vec3{0.001f, 0, -1}, Vec3{1e-5f, 5, 0},
+                   Vec3{-40, 0.5f, 0.25f}, Vec3{0.2f, -9, -0.1f}}) {
+        const Quat q = lookRotation(d);
+        EXPECT_NEAR(glm::length(q), 1, 1e-6f);
+        EXPECT_LT(glm::length(q * kForward - glm::normalize(d)), 1e-6f) << d.x << " " << d.y << " " << d.z;
+        EXPECT_NEAR((q * kX).y, 0, 1e-6f) << d.x << " " << d.y << " " << d.z;
+    }
+}
+
+// A car or walker turns a little a frame: small turns take exactly their share of the angle.
+TEST(Maths, SlerpOfSmallTurnsTakesItsShareOfTheAngle) {
+    for (float degrees : {0.05f, 0.5f, 3.0f, 11.0f, 11.5f, 12.0f})
+        for (float t : {0.0333f, 0.5f, 0.9f}) {
+            const Quat a = about(30, kY), b = about(30 + degrees, kY), got = slerp(a, b, t),
+                       want = about(30 + degrees * t, kY);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_NEAR(got[i], want[i], 3e-7f) << degrees << " degrees, t " << t;
+        }
+}
+
 struct InterpolationCase {
     const char* name;
     Quat a, b;
