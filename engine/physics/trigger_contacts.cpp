@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/box_overlap.h"
 #include "engine/physics/collision_groups.h"
 #include "engine/physics/terrain_shape.h"
 #include "engine/physics/world_impl.h"
@@ -91,6 +92,14 @@ void TriggerContacts::detect(btDiscreteDynamicsWorld& world, btCollisionDispatch
         if (!e0 || !e1 || ownerOf(*e0) == ownerOf(*e1)) continue;
         manifolds.resize(0);
         if (boundsApart(pair, manifolds)) continue;
+        // Box against box (a car's trigger and a route's marker, the truck's and a point's):
+        // touching is overlapping, which the separating-axis test tells without the detector's
+        // points and manifold. A manifold's point also outlives the overlap by a step while
+        // the boxes part along its normal (the point only grows deeper), which this leaves out.
+        if (bothBoxes(*o0, *o1)) {
+            if (boxesOverlap(*o0, *o1)) add(colliderAt(*e0, -1), colliderAt(*e1, -1));
+            continue;
+        }
         // A car's trigger high over the flat ground: no triangle in reach, none ever touched.
         if (pairPassChangesNothing(pair, manifolds)) continue;
         manifolds.resize(0);

@@ -1,6 +1,7 @@
 #pragma once
 // Trigger contacts: after each step, every broadphase pair with a trigger on one side is run
-// through Bullet's narrowphase and counts as touching when a contact point has distance ≤ 0.
+// through Bullet's narrowphase and counts as touching when a contact point has distance ≤ 0;
+// two boxes touch when they overlap (box_overlap.h).
 // The touching set is kept sorted by the colliders' join order and compared with the previous
 // step's, which gives the contacts that ended and those that began.
 #include <cstdint>

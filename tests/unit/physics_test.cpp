@@ -122,6 +122,10 @@ TEST_P(PhysicsTriggerCrossing, EntersAndExitsOnceOnBothSides) {
     box(car, {1, 1, 1});
     body(car)->velocity = {0, 0, c.metresPerStep / 0.02f};
     ContactLog* carLog = log(car);
+    float exitGap = -1;  // between the car's back and the gate's far side, at the exit
+    carLog->react = [&](const char* what, const Collider&) {
+        if (std::string(what) == "exit") exitGap = car->position().z - 0.5f - c.triggerDepth / 2;
+    };
     load();
 
     steps(static_cast<int>(40 / c.metresPerStep) + 2);
@@ -132,6 +136,10 @@ TEST_P(PhysicsTriggerCrossing, EntersAndExitsOnceOnBothSides) {
     EXPECT_LT(gateLog->steps[0], gateLog->steps[1]);
     EXPECT_EQ(gateLog->steps, carLog->steps);
     EXPECT_EQ(world().contactCount(), 0);
+    // The exit comes in the step the boxes part, however deep a point of their first touch
+    // would stand by then.
+    EXPECT_GT(exitGap, 0);
+    EXPECT_LE(exitGap, c.metresPerStep * 1.001f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
