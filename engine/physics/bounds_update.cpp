@@ -72,12 +72,4 @@ void updateBounds(btCollisionWorld& world, btCollisionObject& o) {
     e->boundsMax = proxy->m_aabbMax;
 }
 
-void SteppedWorld::updateAabbs() {
-    // btCollisionWorld::updateAabbs, each update made through updateBounds.
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        btCollisionObject* o = m_collisionObjects[i];
-        if (m_forceUpdateAllAabbs || o->isActive()) updateBounds(*this, *o);
-    }
-}
-
 }  // namespace bv::physics

@@ -14,11 +14,4 @@ namespace bv::physics {
 // those bounds inside its leaf among the moving ones, the bounds are not worked out again.
 void updateBounds(btCollisionWorld& world, btCollisionObject& o);
 
-// Bullet's world, with the bounds updates of its step made through updateBounds.
-class SteppedWorld : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    void updateAabbs() override;
-};
-
 }  // namespace bv::physics

@@ -14,6 +14,7 @@
 #include "engine/physics/bounds_update.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/shape_collider.h"
+#include "engine/physics/stepped_world.h"
 #include "engine/physics/transform_watch.h"
 #include "engine/physics/trigger_contacts.h"
 
