@@ -9,24 +9,35 @@ bool boxesOverlap(const btVector3& halfA, const btTransform& poseA, const btVect
     const btMatrix3x3& ra = poseA.getBasis();
     const btMatrix3x3& rb = poseB.getBasis();
     const btVector3 d = poseB.getOrigin() - poseA.getOrigin();
-    // The boxes' axes are their bases' columns; r[i][j] is A's axis i against B's axis j.
-    btScalar r[3][3], q[3][3], pa[3];
+    const btScalar a[3] = {halfA.x(), halfA.y(), halfA.z()};
+    const btScalar b[3] = {halfB.x(), halfB.y(), halfB.z()};
+    // The boxes' axes are their bases' columns: d along A's axis i, and along B's axis j.
+    btScalar pa[3], pb[3];
     for (int i = 0; i < 3; ++i) {
-        pa[i] = ra[0][i] * d.x() + ra[1][i] * d.y() + ra[2][i] * d.z();  // d along A's axis i
+        pa[i] = ra[0][i] * d.x() + ra[1][i] * d.y() + ra[2][i] * d.z();
+        pb[i] = rb[0][i] * d.x() + rb[1][i] * d.y() + rb[2][i] * d.z();
+    }
+    // One box's centre well inside the other (a car's trigger standing in a point's box, most
+    // pairs of a step): they overlap beyond any rounding of the tests below.
+    constexpr btScalar kWellInside = btScalar(0.999);
+    auto inside = [&](const btScalar* p, const btScalar* half) {
+        return std::fabs(p[0]) <= kWellInside * half[0] && std::fabs(p[1]) <= kWellInside * half[1] &&
+               std::fabs(p[2]) <= kWellInside * half[2];
+    };
+    if (inside(pa, a) || inside(pb, b)) return true;
+    // r[i][j] is A's axis i against B's axis j.
+    btScalar r[3][3], q[3][3];
+    for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             r[i][j] = ra[0][i] * rb[0][j] + ra[1][i] * rb[1][j] + ra[2][i] * rb[2][j];
             q[i][j] = std::fabs(r[i][j]);
         }
     }
-    const btScalar a[3] = {halfA.x(), halfA.y(), halfA.z()};
-    const btScalar b[3] = {halfB.x(), halfB.y(), halfB.z()};
     // A's faces, then B's: apart when the gap along the axis is above 0.
     for (int i = 0; i < 3; ++i)
         if (std::fabs(pa[i]) - (a[i] + b[0] * q[i][0] + b[1] * q[i][1] + b[2] * q[i][2]) > 0) return false;
-    for (int j = 0; j < 3; ++j) {
-        const btScalar pb = rb[0][j] * d.x() + rb[1][j] * d.y() + rb[2][j] * d.z();
-        if (std::fabs(pb) - (a[0] * q[0][j] + a[1] * q[1][j] + a[2] * q[2][j] + b[j]) > 0) return false;
-    }
+    for (int j = 0; j < 3; ++j)
+        if (std::fabs(pb[j]) - (a[0] * q[0][j] + a[1] * q[1][j] + a[2] * q[2][j] + b[j]) > 0) return false;
     // The edges' crossings, on axes not normalised: each extent a little widened, so that
     // nearly parallel edges (a crossing near zero) never separate by rounding, and a float
     // epsilon of slack.

@@ -1,6 +1,6 @@
 // The box-box overlap test against Bullet's own box-box detector on a fresh manifold: the two
 // must agree on "some point at distance ≤ 0" for boxes apart, touching and overlapping, turned
-// every way, thin and long, near every kind of contact (face, edge, corner).
+// every way, thin and long, near every kind of contact (face, edge, corner) and deep inside.
 #include <gtest/gtest.h>
 
 #include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
@@ -55,7 +55,9 @@ TEST(BoxOverlap, AgreesWithBulletsDetectorNearContactAtEveryTurn) {
             const btTransform tb(rb, ta.getOrigin() + dir * mid);
             (bulletTouches(a, ta, b, tb) ? lo : hi) = mid;
         }
-        const btTransform tb(rb, ta.getOrigin() + dir * (lo * near(rng)));
+        // Every third pair anywhere from centre on centre out, the rest round the touch.
+        const btScalar at = i % 3 == 0 ? lo * (near(rng) - 0.8f) * 3 : lo * near(rng);
+        const btTransform tb(rb, ta.getOrigin() + dir * at);
         const bool expected = bulletTouches(a, ta, b, tb);
         (expected ? touching : apart)++;
         ASSERT_EQ(physics::boxesOverlap(a.getHalfExtentsWithMargin(), ta, b.getHalfExtentsWithMargin(), tb), expected)
