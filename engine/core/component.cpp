@@ -23,10 +23,6 @@ std::string Component::describe() const {
     return fmt::format("{}:{}", object_ ? object_->path() : "(no object)", className());
 }
 
-bool Component::running() const {
-    return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
-}
-
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

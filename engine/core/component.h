@@ -49,7 +49,7 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     // Enabled, on an object active in the scene, and not destroyed.
-    bool running() const;
+    inline bool running() const;  // defined with GameObject (game_object.h): asked in every hot loop
     bool started() const { return started_; }
     // Its place in scene order among the scene's components, set when it joins the scene.
     std::uint64_t sceneOrder() const { return order_; }

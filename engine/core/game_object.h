@@ -210,4 +210,8 @@ T* GameObject::addComponent() {
     return static_cast<T*>(addComponent(std::move(c)));
 }
 
+inline bool Component::running() const {
+    return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
+}
+
 }  // namespace bv

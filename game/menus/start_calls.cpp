@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/game_object.h"
+
 namespace bv {
 
 void StartCalls::bind(Binding<StartCalls>& b) {
