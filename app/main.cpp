@@ -60,6 +60,7 @@ struct Options {
     std::optional<fs::path> screenshot;
     bool frameStats = false;
     int windowWidth = 1280, windowHeight = 720;
+    std::optional<float> renderScale;  // none: auto
 };
 
 // A whole number from `min` to `max`, with a message a person reads at once.
@@ -149,6 +150,27 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
            },
            "The window's size in pixels (default 1280x720)")
         ->type_name("WxH")
+        ->excludes(headless);
+    app.add_option_function<std::string>(
+           "--render-scale",
+           [&o](const std::string& text) {
+               if (text == "auto") {
+                   o.renderScale.reset();
+                   return;
+               }
+               float scale = 0;
+               auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), scale);
+               if (ec != std::errc() || end != text.data() + text.size() || !(scale >= 0.25f) ||
+                   !(scale <= 1))
+                   throw CLI::ValidationError("--render-scale",
+                                              "expected auto or a number from 0.25 to 1, got " + text);
+               o.renderScale = scale;
+           },
+           "The share of the window's width and height that the 3D view is drawn at: auto (the "
+           "default) lowers it while frames run long and raises it again when they do not; a "
+           "number from 0.25 to 1 pins it. The screens' widgets and texts are drawn at the "
+           "window's whole size")
+        ->type_name("auto|S")
         ->excludes(headless);
     try {
         app.parse(argc, argv);
@@ -277,6 +299,7 @@ std::unique_ptr<DesktopFrontEnd> openWindow(const Options& o,
         desktop.fixedDelta = 1.0f / static_cast<float>(o.fps);
     desktop.paced = o.scripts.empty() && !o.screenshot;
     desktop.frameStats = o.frameStats;
+    desktop.renderScale = o.renderScale;
     desktop.pickupByKey = soundStatsWanted();
     std::string error;
     auto window = DesktopFrontEnd::open(desktop, error);

@@ -78,7 +78,8 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::open(const DesktopOptions& opt
     return fe;
 }
 
-DesktopFrontEnd::DesktopFrontEnd(const DesktopOptions& options) : options_(options) {}
+DesktopFrontEnd::DesktopFrontEnd(const DesktopOptions& options)
+    : options_(options), renderScale_(options.renderScale) {}
 
 DesktopFrontEnd::~DesktopFrontEnd() {
     // Layers own GL objects: they go while the context is still there.
@@ -160,7 +161,7 @@ float DesktopFrontEnd::frameDelta() {
 int DesktopFrontEnd::drawLayers(Engine& engine, bool watched) {
     int drawCalls = 0;
     DrawTarget target{drawableWidth_, drawableHeight_, [&drawCalls](int n) { drawCalls += n; },
-                      watched};
+                      watched, renderScale_.scale()};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth_, drawableHeight_);
     glClearColor(0, 0, 0, 1);
@@ -182,8 +183,15 @@ void DesktopFrontEnd::present(Engine& engine) {
     lastEngine_ = &engine;
     // Before anything is drawn: the sound hears the frame's events at once.
     for (auto& layer : layers_) layer->afterFrame(engine);
-    const int drawCalls =
-        drawLayers(engine, options_.paced || options_.frameStats || screenshotWanted_);
+    const bool watched = options_.paced || options_.frameStats || screenshotWanted_;
+    const float scale = renderScale_.scale();
+    const int drawCalls = drawLayers(engine, watched);
+    // The render scale follows the work up to the finished picture. The swap is no measure of
+    // it: where the display paces the window, the swap waits for the display too.
+    if (watched && !renderScale_.pinned()) {
+        glFinish();
+        renderScale_.addFrame(millisecondsBetween(frameStart_, Clock::now()));
+    }
     if (screenshotWanted_) {
         screenshotWanted_ = false;
         const auto folder = screenshotFolder();
@@ -199,7 +207,7 @@ void DesktopFrontEnd::present(Engine& engine) {
     SDL_GL_SwapWindow(window_);
     const auto done = Clock::now();
     stats_.setFirstFrame(millisecondsBetween(options_.processStart, done));
-    stats_.addFrame(millisecondsBetween(frameStart_, done), drawCalls);
+    stats_.addFrame(millisecondsBetween(frameStart_, done), drawCalls, scale);
     pace();
 }
 

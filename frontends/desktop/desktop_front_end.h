@@ -15,6 +15,7 @@
 #include "frontends/desktop/frame_pacer.h"
 #include "frontends/desktop/frame_stats.h"
 #include "frontends/desktop/input/queued_key_press.h"
+#include "frontends/desktop/render_scale_governor.h"
 
 struct SDL_Window;
 
@@ -31,6 +32,8 @@ struct DesktopOptions {
     // between screenshots are not watched (DrawTarget::watched) unless frame statistics are.
     bool paced = true;
     bool frameStats = false;
+    // The 3D view's render scale pinned (0.25..1); none: it follows what the frames cost.
+    std::optional<float> renderScale;
     // The autopilot presses the pickup button with the Space key, put into SDL's event queue at a
     // random moment within the coming display period (BINROVIA_SOUND_STATS: the sound
     // benchmark times a press the whole way, as a person's goes).
@@ -72,6 +75,7 @@ class DesktopFrontEnd final : public FrontEnd {
     std::chrono::steady_clock::time_point polledAt() const { return frameStart_; }
     void toggleFullscreen();
     const FrameStats& stats() const { return stats_; }
+    float renderScale() const { return renderScale_.scale(); }
     const DesktopOptions& options() const { return options_; }
     // A person's session: frames measured and paced (no script, autoplay, fixed --fps or
     // screenshot run), the one that the desktop preferences shape.
@@ -103,6 +107,7 @@ class DesktopFrontEnd final : public FrontEnd {
     Clock::time_point lastPresent_{};
     FramePacer pacer_;
     FrameStats stats_;
+    RenderScaleGovernor renderScale_;
 };
 
 }  // namespace bv

@@ -36,6 +36,9 @@ struct DrawTarget {
     // False for the frames of a console script run as fast as it goes, which nobody watches: a
     // costly layer may leave those out. Screenshots and --frame-stats frames are watched.
     bool watched = true;
+    // The share of the window's width and height that the 3D view is drawn at (the render
+    // scale); the UI is drawn at the whole size whatever it is.
+    float renderScale = 1;
 };
 
 class DesktopLayer {

@@ -5,8 +5,10 @@
 
 namespace bv {
 
-void FrameStats::addFrame(double milliseconds, int drawCalls) {
+void FrameStats::addFrame(double milliseconds, int drawCalls, float renderScale) {
     times_.push_back(milliseconds);
+    renderScales_ += renderScale;
+    minRenderScale_ = std::min(minRenderScale_, renderScale);
     drawCalls_ += drawCalls;
     maxDrawCalls_ = std::max(maxDrawCalls_, drawCalls);
 }
@@ -24,6 +26,10 @@ double FrameStats::maximum() const {
     return times_.empty() ? 0 : *std::max_element(times_.begin(), times_.end());
 }
 
+double FrameStats::meanRenderScale() const {
+    return times_.empty() ? 1 : renderScales_ / static_cast<double>(times_.size());
+}
+
 double FrameStats::drawCallsPerFrame() const {
     return times_.empty() ? 0 : static_cast<double>(drawCalls_) / static_cast<double>(times_.size());
 }
@@ -31,9 +37,10 @@ double FrameStats::drawCallsPerFrame() const {
 void FrameStats::print(std::FILE* out) const {
     std::fprintf(out,
                  "frame stats: %lld frames, median %.2f ms, p99 %.2f ms, max %.2f ms, draw calls "
-                 "%.1f per frame (max %d), first frame %.0f ms after start\n",
+                 "%.1f per frame (max %d), first frame %.0f ms after start, render scale mean %.2f min "
+                 "%.2f\n",
                  frames(), percentile(0.5), percentile(0.99), maximum(), drawCallsPerFrame(),
-                 maxDrawCalls_, firstFrameMs_.value_or(0));
+                 maxDrawCalls_, firstFrameMs_.value_or(0), meanRenderScale(), minRenderScale_);
 }
 
 }  // namespace bv

@@ -25,7 +25,7 @@ GameRun live(const std::string& arguments, const std::function<void(const std::s
     const std::string command = before +
                                 " XDG_CONFIG_HOME=" + (outputFolder() / "config").string() +
                                 " XDG_PICTURES_DIR=" + (outputFolder() / "pictures").string() +
-                                " " + BINROVIA_EXE + " " + arguments + " 2>&1";
+                                " " + BINROVIA_EXE + " --render-scale 1 " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     char line[4096];

@@ -36,9 +36,9 @@ double middleShare(const Picture& p, Test test) {
     return p.share(w / 5, h / 6, w * 4 / 5, h * 3 / 4, test);
 }
 
-GameRun runScript(const std::string& name, const std::string& text) {
-    return binrovia("--data-dir " + freshDataFolder(name).string() + " --exec " +
-                    writeScript(name, text).string());
+GameRun runScript(const std::string& name, const std::string& text, const std::string& scale = "1") {
+    return binrovia("--render-scale " + scale + " --data-dir " + freshDataFolder(name).string() +
+                    " --exec " + writeScript(name, text).string());
 }
 
 TEST(Scene3D, StoreTruckTakesEachColourPicked) {
@@ -146,6 +146,67 @@ TEST(Scene3D, DrivingShowsRoadBuildingsAndTruckThenThePickupAndTheDumpFramed) {
     Picture u(dump);
     ASSERT_TRUE(u.loaded());
     EXPECT_GT(middleShare(u, skipOrange), 0.015) << "the dump's skip is not in view";
+}
+
+TEST(Scene3D, AtALowerRenderScaleTheTownStaysInPlaceAndTheUiStaysSharp) {
+    // The same drive twice, the 3D view drawn at half the window's width and height the second
+    // time.
+    Picture whole(outputFolder() / "render_scale_1.png"), half(outputFolder() / "render_scale_0.5.png");
+    for (const char* scale : {"1", "0.5"}) {
+        const fs::path png = outputFolder() / (std::string("render_scale_") + scale + ".png");
+        GameRun r = runScript(std::string("render_scale_") + scale,
+                              "set levels 1\n"
+                              "scene gameplay\n"
+                              "frames 2\n"
+                              "click /gameplay/ui/selectcarcontrol/accelero\n"
+                              "autopilot on\n"
+                              "seconds 2\n"
+                              "screenshot " + png.string() + "\n",
+                              scale);
+        ASSERT_EQ(r.status, 0) << r.out;
+        (std::string(scale) == "1" ? whole : half) = Picture(png);
+    }
+    ASSERT_TRUE(whole.loaded() && half.loaded());
+    ASSERT_EQ(half.width(), whole.width());
+    ASSERT_EQ(half.height(), whole.height());
+    const int w = whole.width(), h = whole.height();
+    // Blocks of 32 pixels: their mean colours match, so road, buildings and truck stand where
+    // they stood; the pixels themselves do not all match, so the view was drawn smaller.
+    int blocks = 0, alike = 0;
+    long pixels = 0, changed = 0;
+    for (int y0 = 0; y0 + 32 <= h; y0 += 32)
+        for (int x0 = 0; x0 + 32 <= w; x0 += 32) {
+            Rgb a{}, b{};
+            for (int y = y0; y < y0 + 32; ++y)
+                for (int x = x0; x < x0 + 32; ++x) {
+                    const Rgb p = whole.at(x, y), q = half.at(x, y);
+                    a.r += p.r, a.g += p.g, a.b += p.b;
+                    b.r += q.r, b.g += q.g, b.b += q.b;
+                    ++pixels;
+                    changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
+                }
+            ++blocks;
+            alike += (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b)) / 1024 < 16;
+        }
+    EXPECT_GT(static_cast<double>(alike) / blocks, 0.97) << "the town moved at the lower scale";
+    EXPECT_GT(static_cast<double>(changed) / static_cast<double>(pixels), 0.02)
+        << "the lower scale drew the same pixels";
+    EXPECT_GT(half.share(w * 2 / 5, h / 3, w * 3 / 5, h * 5 / 6, reddish), 0.1) << "no truck";
+    EXPECT_GT(half.share(0, h * 2 / 3, w, h, asphaltGrey), 0.2) << "no road";
+    // The countdown's and the counter's digits, white on their dark boxes, pixel for pixel.
+    auto white = [](Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; };
+    for (const auto& [x0, x1] : {std::pair{540, 740}, std::pair{1110, 1270}}) {
+        long digits = 0, same = 0;
+        for (int y = 10; y < 78; ++y)
+            for (int x = x0; x < x1; ++x) {
+                if (!white(whole.at(x, y))) continue;
+                ++digits;
+                same += white(half.at(x, y));
+            }
+        ASSERT_GT(digits, 100) << "no digits at x " << x0;
+        EXPECT_GT(static_cast<double>(same) / static_cast<double>(digits), 0.97)
+            << "the digits at x " << x0 << " are not drawn at the window's resolution";
+    }
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ struct Shot {
 Shot play(const std::string& name, const std::string& script, const std::string& size = "1280x720") {
     const fs::path file = writeScript(name, script);
     Shot s;
-    s.run = binrovia("--window-size " + size + " --data-dir " + freshDataFolder(name).string() +
+    s.run = binrovia("--render-scale 1 --window-size " + size + " --data-dir " + freshDataFolder(name).string() +
                      " --exec " + file.string());
     s.ui = readUiListing(s.run.out);
     return s;

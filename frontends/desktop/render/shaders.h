@@ -1,5 +1,6 @@
 #pragma once
-// The scene's GLSL 3.30 sources: the lit, patterned instances, their shadow depth, and the sky.
+// The scene's GLSL 3.30 sources: the lit, patterned instances, their shadow depth, the sky, and
+// the view drawn smaller stretched over the window.
 namespace bv::shaders {
 
 // Without their version line: the renderer adds it, the PATTERN each program is built for and
@@ -11,5 +12,7 @@ extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kStretchVertex;
+extern const char* const kStretchFragment;
 
 }  // namespace bv::shaders
