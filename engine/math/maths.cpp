@@ -19,6 +19,22 @@ Quat canonicalSign(Quat q) {
     if (std::abs(q.z) > std::abs(big)) big = q.z;
     return big < 0 ? -q : q;
 }
+
+// The half angle's (cos, sin) of the yaw about +Y taking +Z to (x, 0, z), h = |(x, z)| > 0, len
+// the direction's whole length: the pair is (h + z, x), or (x, h - z) when the target lies
+// behind. Both ways the pair's larger part is positive.
+Vec2 yawHalfAngle(float x, float z, float h, float len) {
+    float yw, yy;
+    if (h < 1e-6f * len) {
+        yw = 1, yy = 0;
+    } else if (z >= 0) {
+        yw = h + z, yy = x;
+    } else {
+        yw = x, yy = h - z;
+    }
+    const float yn = 1.0f / std::sqrt(yw * yw + yy * yy);
+    return {yw * yn, yy * yn};
+}
 }  // namespace
 
 Quat lookRotationUpright(Vec3 f) {
@@ -26,24 +42,21 @@ Quat lookRotationUpright(Vec3 f) {
     const float h = std::sqrt(hh);
     const float len = std::sqrt(hh + f.y * f.y);
     if (len < 1e-6f) return kIdentity;
-    // Yaw about +Y taking +Z to (f.x, 0, f.z): the half angle's pair is (h + f.z, f.x), or
-    // (f.x, h - f.z) when the target lies behind.
-    float yw, yy;
-    if (h < 1e-6f * len) {
-        yw = 1, yy = 0;
-    } else if (f.z >= 0) {
-        yw = h + f.z, yy = f.x;
-    } else {
-        yw = f.x, yy = h - f.z;
-    }
-    const float yn = 1.0f / std::sqrt(yw * yw + yy * yy);
-    yw *= yn, yy *= yn;
+    const Vec2 yaw = yawHalfAngle(f.x, f.z, h, len);
+    const float yw = yaw.x, yy = yaw.y;
     // Pitch about +X, taking the level heading up or down to f.
     float pw = len + h, px = -f.y;
     const float pn = 1.0f / std::sqrt(pw * pw + px * px);
     pw *= pn, px *= pn;
     // yaw * pitch
     return canonicalSign(Quat{yw * pw, yw * px, yy * pw, -yy * px});
+}
+
+Quat lookRotationLevel(Vec3 f) {
+    const float h = std::sqrt(f.x * f.x + f.z * f.z);
+    if (h < 1e-6f) return kIdentity;
+    const Vec2 yaw = yawHalfAngle(f.x, f.z, h, h);
+    return Quat{yaw.x, 0, yaw.y, 0};
 }
 
 Quat lookRotation(Vec3 forward, Vec3 up) {
@@ -107,6 +120,21 @@ Quat slerp(Quat a, Quat b, float t) {
             return k * (1 + th2 * ((1 - k2) * (1.0f / 6) + th2 * (7 - k2 * (10 - 3 * k2)) * (1.0f / 360)));
         };
         return glm::normalize(a * weight(1 - t) + b * weight(t));
+    }
+    // Further apart, but a step of at most half the way (a turning car or walker takes a
+    // thirtieth or a twentieth a frame): one angle from the maths library, and the step's own
+    // sine and cosine (under a quarter turn) by their series, in place of an angle and three sines.
+    // sin((1 - t) theta) = sin theta cos(t theta) - cos theta sin(t theta).
+    if (c <= 0.995f && t <= 0.5f) {
+        const float theta = std::acos(c);
+        const float sinTheta = std::sqrt((1 - c) * (1 + c));
+        const float x = t * theta, x2 = x * x;
+        const float sinX =
+            x * (1 + x2 * (-1.0f / 6 + x2 * (1.0f / 120 + x2 * (-1.0f / 5040 + x2 * (1.0f / 362880)))));
+        const float cosX =
+            1 + x2 * (-0.5f + x2 * (1.0f / 24 + x2 * (-1.0f / 720 + x2 * (1.0f / 40320 - x2 * (1.0f / 3628800)))));
+        const float wb = sinX / sinTheta;
+        return glm::normalize(a * (cosX - c * wb) + b * wb);
     }
     return glm::normalize(glm::slerp(a, b, t));
 }

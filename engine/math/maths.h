@@ -22,7 +22,13 @@ inline const Quat kIdentity{1, 0, 0, 0};
 
 // The rotation whose +Z points along `forward` and whose +Y is as close as possible to `up`.
 // A zero direction gives the identity; a direction parallel to `up` keeps a stable right axis.
-Quat lookRotation(Vec3 forward, Vec3 up = kWorldUp);
+Quat lookRotation(Vec3 forward, Vec3 up);
+// The same with world up, in closed form (what cars and walkers ask every frame).
+Quat lookRotationUpright(Vec3 forward);
+inline Quat lookRotation(Vec3 forward) { return lookRotationUpright(forward); }
+// The look with world up along (forward.x, 0, forward.z), its height left out: a turn about +Y
+// alone, as a walker turns. A direction with no level part gives the identity.
+Quat lookRotationLevel(Vec3 forward);
 // Rotation from Euler angles in degrees: about z, then x, then y.
 Quat eulerDegrees(Vec3 degrees);
 // The Euler angles in degrees (each in [0, 360)) that eulerDegrees turns back into `q`.

@@ -104,10 +104,9 @@ bool WT::approach(const Leg& leg) {
     distance = glm::length(d);
     if (distance > kReach) {
         play(kWalk);
-        const Vec3 level{d.x, 0, d.z};
         // A goal straight above or below gives no heading: the walker keeps its own.
-        if (glm::length(level) > 1e-6f)
-            self.setRotation(slerp(self.rotation(), lookRotation(level),
+        if (glm::length(Vec2{d.x, d.z}) > 1e-6f)
+            self.setRotation(slerp(self.rotation(), lookRotationLevel(d),
                                    std::min(rotationSpeed * dt, 1.0f)));
         self.setPosition(self.position() + self.forward() * moveSpeed * dt);
     }

@@ -76,10 +76,11 @@ TEST(Maths, LookRotationHasNoRollForAnyHeading) {
     }
 }
 
-// A car or walker turns a little a frame: small turns take exactly their share of the angle.
-TEST(Maths, SlerpOfSmallTurnsTakesItsShareOfTheAngle) {
-    for (float degrees : {0.05f, 0.5f, 3.0f, 11.0f, 11.5f, 12.0f})
-        for (float t : {0.0333f, 0.5f, 0.9f}) {
+// A car or walker turns a part of the way a frame: turns small and large, by short steps and
+// long, take exactly their share of the angle.
+TEST(Maths, SlerpTakesItsShareOfTheAngle) {
+    for (float degrees : {0.05f, 0.5f, 3.0f, 11.0f, 11.5f, 12.0f, 30.0f, 90.0f, 150.0f, 179.0f})
+        for (float t : {0.0333f, 0.05f, 0.5f, 0.51f, 0.9f}) {
             const Quat a = about(30, kY), b = about(30 + degrees, kY), got = slerp(a, b, t),
                        want = about(30 + degrees * t, kY);
             for (int i = 0; i < 4; ++i)
