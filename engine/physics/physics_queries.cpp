@@ -219,7 +219,10 @@ std::optional<PhysicsWorld::RayHit> WorldImpl::raycastNearby(const PhysicsWorld:
     const btScalar length = dir.dot(b - a);
     const btVector3 none(0, 0, 0);
     walkGathered(nearby, a, d, length, none, none, cb, [&](btCollisionObject* o) {
-        btCollisionWorld::rayTestSingle(fromTrans, toTrans, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+        if (const TerrainShape* terrain = TerrainShape::of(*o->getCollisionShape()))
+            terrain->rayTest(fromTrans, toTrans, *o, cb);
+        else
+            btCollisionWorld::rayTestSingle(fromTrans, toTrans, o, o->getCollisionShape(), o->getWorldTransform(), cb);
     });
     return hitOf(cb);
 }

@@ -33,16 +33,20 @@ void TerrainShape::setLocalScaling(const btVector3& scaling) {
 void TerrainShape::measureCells() {
     // Each corner as Bullet's walk reads it (getVertex), so the comparisons below are its own.
     const int cellsX = m_heightStickWidth - 1, cellsZ = m_heightStickLength - 1;
+    corners_.resize(static_cast<size_t>(m_heightStickWidth) * static_cast<size_t>(m_heightStickLength));
+    for (int j = 0; j < m_heightStickLength; ++j)
+        for (int x = 0; x < m_heightStickWidth; ++x) {
+            btVector3 v;
+            getVertex(x, j, v);
+            corners_[static_cast<size_t>(j) * static_cast<size_t>(m_heightStickWidth) + static_cast<size_t>(x)] = v;
+        }
     cells_.assign(static_cast<size_t>(cellsX) * static_cast<size_t>(cellsZ), Range(0, 0));
     for (int j = 0; j < cellsZ; ++j)
         for (int x = 0; x < cellsX; ++x) {
-            btVector3 v;
-            getVertex(x, j, v);
-            Range r(v.y(), v.y());
+            Range r(corner(x, j).y(), corner(x, j).y());
             for (auto [dx, dz] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
-                getVertex(x + dx, j + dz, v);
-                r.min = std::min(r.min, v.y());
-                r.max = std::max(r.max, v.y());
+                r.min = std::min(r.min, corner(x + dx, j + dz).y());
+                r.max = std::max(r.max, corner(x + dx, j + dz).y());
             }
             cells_[static_cast<size_t>(j * cellsX + x)] = r;
         }
@@ -63,6 +67,10 @@ TerrainShape::Window TerrainShape::windowOf(const btVector3& aabbMin, const btVe
     hi.setMin(m_localAabbMax);
     return Window{std::max(0, quantized(lo.x()) - 1), std::min(cellsX, quantized(hi.x()) + 1),
                   std::max(0, quantized(lo.z()) - 1), std::min(cellsZ, quantized(hi.z()) + 1)};
+}
+
+const TerrainShape* TerrainShape::of(const btCollisionShape& shape) {
+    return shape.getUserIndex() == kTerrainShapeTag ? static_cast<const TerrainShape*>(&shape) : nullptr;
 }
 
 bool TerrainShape::mayTouch(const btVector3& aabbMin, const btVector3& aabbMax) const {
@@ -120,10 +128,10 @@ namespace {
 const TerrainShape* terrainAgainstConvex(const btCollisionObject& a, const btCollisionObject& b,
                                          const btCollisionObject*& convex) {
     for (auto [terrain, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
-        const btCollisionShape* shape = terrain->getCollisionShape();
-        if (shape->getUserIndex() != kTerrainShapeTag || !other->getCollisionShape()->isConvex()) continue;
+        const TerrainShape* shape = TerrainShape::of(*terrain->getCollisionShape());
+        if (!shape || !other->getCollisionShape()->isConvex()) continue;
         convex = other;
-        return static_cast<const TerrainShape*>(shape);
+        return shape;
     }
     return nullptr;
 }

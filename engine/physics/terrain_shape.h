@@ -8,6 +8,7 @@
 // Bullet's.
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <array>
@@ -42,11 +43,27 @@ public:
     bool missesConvex(const btCollisionShape& convex, const btTransform& convexPose,
                       const btTransform& terrainPose, const void* asker = nullptr) const;
 
+    // The terrain's answer to a ray, hit for hit as btCollisionWorld::rayTestSingle gives it
+    // for `object` (this terrain at its pose). A ray within one cell, as the wheels' rays down
+    // to the ground mostly are, meets that cell's two triangles as Bullet splits them, with the
+    // corners read from a copy made once and Bullet's own triangle test; any other ray takes
+    // Bullet's walk.
+    void rayTest(const btTransform& rayFrom, const btTransform& rayTo, const btCollisionObject& object,
+                 btCollisionWorld::RayResultCallback& cb) const;
+
+    // The shape as this terrain, or null.
+    static const TerrainShape* of(const btCollisionShape& shape);
+
 private:
     void measureCells();
+    const btVector3& corner(int x, int z) const {
+        return corners_[static_cast<size_t>(z) * static_cast<size_t>(m_heightStickWidth) + static_cast<size_t>(x)];
+    }
 
     // Per cell, row by row: the lowest and highest of its four corners as Bullet places them.
     std::vector<Range> cells_;
+    // Every grid point as Bullet places it (getVertex), row by row.
+    std::vector<btVector3> corners_;
     // A grid window (cells startX..endX - 1 by startZ..endZ - 1).
     struct Window {
         int startX, endX, startZ, endZ;

@@ -1,5 +1,6 @@
 // The terrain's height field answers boxes above or below its cells without walking them, and
-// reports exactly Bullet's triangles, in Bullet's order, to every box that does reach them.
+// reports exactly Bullet's triangles, in Bullet's order, to every box that does reach them; its
+// ray test answers every ray bit for bit as Bullet's own.
 #include <gtest/gtest.h>
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "engine/physics/terrain_shape.h"
@@ -152,6 +155,76 @@ TEST(TerrainShape, ABoxWithANonFiniteCornerGoesToBulletsWalk) {
     const float nan = std::nanf("");
     EXPECT_TRUE(shape.mayTouch(btVector3(nan, 5, 0), btVector3(1, 6, 1)));
     EXPECT_FALSE(shape.mayTouch(btVector3(0, 5, 0), btVector3(1, 6, 1)));
+}
+
+}  // namespace
+}  // namespace bv::physics
+
+namespace bv::physics {
+namespace {
+
+// The closest hit of a ray, with the cell Bullet names for it.
+struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
+    ClosestHit(const btVector3& from, const btVector3& to, btScalar closest) : ClosestRayResultCallback(from, to) {
+        m_closestHitFraction = closest;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        part = r.m_localShapeInfo->m_shapePart;
+        index = r.m_localShapeInfo->m_triangleIndex;
+        ++hits;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    int part = -1, index = -1, hits = 0;
+};
+
+bool sameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(&a.x(), &b.x(), 3 * sizeof(btScalar)) == 0;
+}
+
+TEST(TerrainShape, AnswersEveryRayAsBulletsOwnRayTest) {
+    constexpr int kWidth = 12, kLength = 10;
+    const Ground ground = hillsRound(kWidth, kLength, 3, 8, 3, 6, [](int i, int j) {
+        return 2.0f + 3.0f * std::sin(0.7f * static_cast<float>(i + 2 * j));
+    });
+    TerrainShape terrain(kWidth, kLength, ground.heights.data(), ground.lo, ground.hi);
+    terrain.setLocalScaling(btVector3(4, 1, 4));
+    btCollisionObject object;
+    object.setCollisionShape(&terrain);
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> across(-24, 24), up(-2, 5), drop(0.5f, 6), slant(-3, 3), unit(0, 1);
+    int hits = 0, withinACell = 0;
+    for (int i = 0; i < 20000; ++i) {
+        // Unturned as the game's terrain, and now and then turned and moved.
+        btTransform pose = btTransform::getIdentity();
+        if (i % 4 == 3) pose.setRotation(btQuaternion(btVector3(0.2f, 1, 0.1f).normalized(), unit(rng)));
+        if (i % 2 == 1) pose.setOrigin(btVector3(slant(rng), slant(rng), slant(rng)));
+        object.setWorldTransform(pose);
+        // Wheels' rays straight down, on grid lines, slanting across cells, off the grid, and some
+        // that meet a nearer hit already found.
+        btVector3 from(across(rng), up(rng), across(rng));
+        if (i % 5 == 1) from.setX(4.0f * std::round(from.x() / 4.0f));
+        if (i % 5 == 2) from.setZ(4.0f * std::round(from.z() / 4.0f) + 2.0f);
+        btVector3 to = from - btVector3(0, drop(rng), 0);
+        if (i % 3 == 2) to += btVector3(slant(rng), 0, slant(rng));
+        const btScalar closest = i % 7 == 6 ? unit(rng) : btScalar(1);
+        btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
+        a.setOrigin(from);
+        b.setOrigin(to);
+        ClosestHit ours(from, to, closest), bullets(from, to, closest);
+        terrain.rayTest(a, b, object, ours);
+        btCollisionWorld::rayTestSingle(a, b, &object, &terrain, pose, bullets);
+        ASSERT_EQ(ours.hits, bullets.hits) << "ray " << i;
+        ASSERT_EQ(ours.part, bullets.part) << "ray " << i;
+        ASSERT_EQ(ours.index, bullets.index) << "ray " << i;
+        ASSERT_EQ(ours.m_closestHitFraction, bullets.m_closestHitFraction) << "ray " << i;
+        ASSERT_TRUE(sameBits(ours.m_hitNormalWorld, bullets.m_hitNormalWorld)) << "ray " << i;
+        ASSERT_TRUE(sameBits(ours.m_hitPointWorld, bullets.m_hitPointWorld)) << "ray " << i;
+        hits += ours.hits > 0;
+        withinACell += to.x() == from.x();
+    }
+    // Most rays met the ground, and most ran within one cell as the wheels' do.
+    EXPECT_GT(hits, 3000);
+    EXPECT_GT(withinACell, 10000);
 }
 
 }  // namespace
