@@ -80,19 +80,22 @@ void WT::update() {
         if (const GameObject* g = (this->*heading->goal).get()) g->prefetchTransform();
     if (clips_) __builtin_prefetch(clips_);
     GameObject& self = *gameObject();
+    // The snap and the steps go to `at`, written to the transform once at the end.
     Vec3 at = self.position();
+    bool moved = false;
     if (const Terrain* ground = Terrain::active()) {
         at.y = ground->sampleHeight(at);
-        self.setPosition(at);
+        moved = true;
     } else {
         setupFault("Terrain", "no active terrain in the scene");
     }
-    if (first && approach(*first)) starttar = false;
+    if (first && approach(*first, at, moved)) starttar = false;
     // A wait only moves the walker on when it runs out, never within this frame.
-    if (numbered) approach(*numbered);
+    if (numbered) approach(*numbered, at, moved);
+    if (moved) self.setPosition(at);
 }
 
-bool WT::approach(const Leg& leg) {
+bool WT::approach(const Leg& leg, Vec3& at, bool& moved) {
     const GameObject* p = (this->*leg.goal).get();
     if (!p) {
         setupFault(leg.field, "empty reference");
@@ -100,7 +103,7 @@ bool WT::approach(const Leg& leg) {
     }
     GameObject& self = *gameObject();
     const float dt = engine().time().deltaTime;
-    const Vec3 d = p->position() - self.position();
+    const Vec3 d = p->position() - at;
     distance = glm::length(d);
     if (distance > kReach) {
         play(kWalk);
@@ -108,7 +111,8 @@ bool WT::approach(const Leg& leg) {
         if (glm::length(Vec2{d.x, d.z}) > 1e-6f)
             self.setRotation(slerp(self.rotation(), lookRotationLevel(d),
                                    std::min(rotationSpeed * dt, 1.0f)));
-        self.setPosition(self.position() + self.forward() * moveSpeed * dt);
+        at += self.forward() * moveSpeed * dt;
+        moved = true;
     }
     if (distance < kReach) {
         play(kIdle);

@@ -55,8 +55,9 @@ private:
     static const Leg kLegs[4];  // legs 1 to 4; leg 4 (back to the start) is also the first
     // The numbered leg `number` walks, or null while it is none of 1 to 4.
     static const Leg* legFor(float number);
-    // One leg's approach to its goal; true when it arrived this frame (and started its wait).
-    bool approach(const Leg& leg);
+    // One leg's approach to its goal from `at`, the walker's position this frame, which a step
+    // moves on (and sets `moved`); true when it arrived this frame (and started its wait).
+    bool approach(const Leg& leg, Vec3& at, bool& moved);
     // The clips the walker plays.
     static constexpr std::string_view kWalk = "Walk", kIdle = "Idle";
     static constexpr std::size_t kClipName = 4;
