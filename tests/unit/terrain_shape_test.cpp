@@ -217,10 +217,11 @@ TEST(TerrainShape, AnswersEveryRayAsBulletsOwnRayTest) {
         ASSERT_EQ(ours.part, bullets.part) << "ray " << i;
         ASSERT_EQ(ours.index, bullets.index) << "ray " << i;
         ASSERT_EQ(ours.m_closestHitFraction, bullets.m_closestHitFraction) << "ray " << i;
+        withinACell += to.x() == from.x();
+        if (ours.hits == 0) continue;  // the hit's point and normal are left unset
         ASSERT_TRUE(sameBits(ours.m_hitNormalWorld, bullets.m_hitNormalWorld)) << "ray " << i;
         ASSERT_TRUE(sameBits(ours.m_hitPointWorld, bullets.m_hitPointWorld)) << "ray " << i;
-        hits += ours.hits > 0;
-        withinACell += to.x() == from.x();
+        ++hits;
     }
     // Most rays met the ground, and most ran within one cell as the wheels' do.
     EXPECT_GT(hits, 3000);
