@@ -164,8 +164,13 @@ int DesktopFrontEnd::drawLayers(Engine& engine, bool watched) {
                       watched, renderScale_.scale()};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth_, drawableHeight_);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // What a covering layer draws over needs no clear, nor does the window's depth under it.
+    const bool covered = std::any_of(layers_.begin(), layers_.end(),
+                                     [&](const auto& layer) { return layer->coversWindow(engine, target); });
+    if (!covered) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
     for (auto& layer : layers_) layer->draw(engine, target);
     return drawCalls;
 }

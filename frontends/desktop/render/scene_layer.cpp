@@ -19,7 +19,7 @@ class SceneLayer final : public DesktopLayer {
         // A software renderer spends most of a frame on the town: frames nobody sees skip it.
         if (!target.watched) return;
         const RenderSnapshot& snapshot = engine.renderSnapshot();
-        if (target.renderScale >= 1 || !snapshot.camera.present || !scaled_.ready()) {
+        if (!drawsScaled(engine, target)) {
             target.countDrawCalls(renderer_.draw(snapshot, target.width, target.height));
             return;
         }
@@ -32,7 +32,17 @@ class SceneLayer final : public DesktopLayer {
         scaled_.end(target.width, target.height);
     }
 
+    // The stretch of the smaller view fills the whole window.
+    bool coversWindow(Engine& engine, const DrawTarget& target) const override {
+        return drawsScaled(engine, target);
+    }
+
   private:
+    bool drawsScaled(Engine& engine, const DrawTarget& target) const {
+        return target.watched && target.renderScale < 1 && engine.renderSnapshot().camera.present &&
+               scaled_.ready();
+    }
+
     SceneRenderer renderer_;
     ScaledView scaled_;
 };
