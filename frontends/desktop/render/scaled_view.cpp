@@ -19,10 +19,7 @@ ScaledView::ScaledView() {
     glGenFramebuffers(1, &framebuffer_);
     glGenTextures(1, &colour_);
     glBindTexture(GL_TEXTURE_2D, colour_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    setClampedSampling(GL_LINEAR);
     glGenRenderbuffers(1, &depth_);
     glUseProgram(stretch_.id());
     glUniform1i(stretch_.uniform("uPicture"), 0);
