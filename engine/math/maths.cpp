@@ -8,9 +8,7 @@
 namespace bv {
 namespace {
 float clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
-}  // namespace
 
-namespace {
 // The largest component positive, as a rotation matrix's conversion gives it.
 Quat canonicalSign(Quat q) {
     float big = q.w;
