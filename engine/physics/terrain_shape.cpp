@@ -28,6 +28,7 @@ void TerrainShape::setLocalScaling(const btVector3& scaling) {
     btHeightfieldTerrainShape::setLocalScaling(scaling);
     measureCells();
     clearBoxes_.fill(ClearBox{});
+    clearNext_.fill(0);
 }
 
 void TerrainShape::measureCells() {
@@ -93,15 +94,24 @@ bool TerrainShape::missesConvex(const btCollisionShape& convex, const btTransfor
     const btVector3& origin = terrainPose.getOrigin();
     if (!asker) return !reaches(lo, hi, origin);
     // A box inside one that reaches no cell reaches none either (its window and height range,
-    // and its slack, lie inside the larger's). The asker's last such box, round where it was,
-    // answers while it stays inside; else one round where it is now is tried first.
-    ClearBox& clear = clearBoxes_[(reinterpret_cast<std::uintptr_t>(asker) * 0x9E3779B97F4A7C15ull >> 59) %
-                                  clearBoxes_.size()];
-    if (clear.holds(lo, hi, origin)) return true;
+    // and its slack, lie inside the larger's). The boxes of the asker's set, among them its
+    // own last one round where it was, answer while it stays inside one; else one round where
+    // it is now is tried first, in place of its own (or, for a new asker, of the set's next).
+    const std::size_t set = (reinterpret_cast<std::uintptr_t>(asker) * 0x9E3779B97F4A7C15ull >> 60) % kClearSets;
+    ClearBox* ways = &clearBoxes_[set * kClearWays];
+    ClearBox* own = nullptr;
+    for (std::size_t i = 0; i < kClearWays; ++i) {
+        if (ways[i].holds(lo, hi, origin)) return true;
+        if (ways[i].asker == asker) own = &ways[i];
+    }
     // Little room up and down: a car's trigger rides just above the ground.
     const btVector3 room(kClearRoom, kClearRoom / 100, kClearRoom);
     if (!reaches(lo - room, hi + room, origin)) {
-        clear = ClearBox{lo - room, hi + room, origin};
+        if (!own) {
+            own = &ways[clearNext_[set]];
+            clearNext_[set] = static_cast<std::uint8_t>((clearNext_[set] + 1) % kClearWays);
+        }
+        *own = ClearBox{lo - room, hi + room, origin, asker};
         return true;
     }
     return !reaches(lo, hi, origin);

@@ -12,6 +12,8 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class btCollisionObject;
@@ -72,17 +74,23 @@ private:
     // Whether the world box lo..hi, in the frame of a terrain at `origin` (unturned), widened by
     // the margin and a slack for rounding, may reach a cell.
     bool reaches(const btVector3& lo, const btVector3& hi, const btVector3& origin) const;
-    // World boxes known to reach no cell of this terrain at `origin`, one per askers' slot; none
-    // at first.
+    // World boxes known to reach no cell of this terrain at `origin`, each kept for the asker
+    // that made it; none at first. Any of them answers for any asker: the asker only says
+    // whose box to replace.
     struct ClearBox {
         btVector3 lo{1, 1, 1}, hi{0, 0, 0}, origin{0, 0, 0};
+        const void* asker = nullptr;
         bool holds(const btVector3& a, const btVector3& b, const btVector3& at) const {
             return lo.x() <= a.x() && lo.y() <= a.y() && lo.z() <= a.z() && b.x() <= hi.x() && b.y() <= hi.y() &&
                    b.z() <= hi.z() && at == origin;
         }
     };
     static constexpr btScalar kClearRoom = 2;  // metres round an asker's box
-    mutable std::array<ClearBox, 32> clearBoxes_{};
+    // Askers share sets of a few boxes by a hash of the asker, so that two askers of one
+    // slot (a town holds some dozens) do not take each other's box in turn every step.
+    static constexpr std::size_t kClearWays = 4, kClearSets = 16;
+    mutable std::array<ClearBox, kClearWays * kClearSets> clearBoxes_{};
+    mutable std::array<std::uint8_t, kClearSets> clearNext_{};  // each set's next box to replace
 };
 
 // Whether the narrowphase of `a` and `b` is a convex-concave pass against the terrain that adds

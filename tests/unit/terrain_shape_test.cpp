@@ -119,7 +119,7 @@ TEST(TerrainShape, SaysAConvexMissesOnlyWhereBulletsOwnPassWouldWalkNoTriangle) 
     btTransform turned = terrainPose;
     turned.setRotation(btQuaternion(btVector3(0, 1, 0), 0.3f));
 
-    int missed = 0, reaches = 0;
+    int missed = 0, reaches = 0, asked = 0;
     for (const btConvexShape* shape : {static_cast<const btConvexShape*>(&box), static_cast<const btConvexShape*>(&capsule)})
         for (float x = -40; x <= 40; x += 3.3f)
             for (float z = -40; z <= 40; z += 4.1f)
@@ -133,8 +133,11 @@ TEST(TerrainShape, SaysAConvexMissesOnlyWhereBulletsOwnPassWouldWalkNoTriangle) 
                         const btVector3 margin(terrain.getMargin(), terrain.getMargin(), terrain.getMargin());
                         const bool walks = terrain.mayTouch(bulletLo - margin, bulletHi + margin);
                         const bool misses = terrain.missesConvex(*shape, pose, terrainPose);
-                        // An asker's kept box round it gives the same answers as the cells.
+                        // An asker's kept box round it gives the same answers as the cells,
+                        // and so do the boxes of many askers sharing the kept boxes' sets.
                         ASSERT_EQ(terrain.missesConvex(*shape, pose, terrainPose, shape), misses);
+                        const void* another = &heights[static_cast<size_t>(++asked) % heights.size()];
+                        ASSERT_EQ(terrain.missesConvex(*shape, pose, terrainPose, another), misses);
                         if (misses) {
                             ++missed;
                             ASSERT_FALSE(walks) << "at " << x << ", " << y << ", " << z;
