@@ -251,6 +251,10 @@ void WorldImpl::sweepNearby(PhysicsWorld::Nearby& nearby, float reach, const btC
     RayDirection d(dir);
     const btScalar length = dir.dot(way);
     walkGathered(nearby, a, d, length, castMin, castMax, cb, [&](btCollisionObject* o) {
+        // A walker's way over the flat ground, no cell of the terrain in reach: no hit there.
+        if (const TerrainShape* terrain = TerrainShape::of(*o->getCollisionShape());
+            terrain && terrain->missesSweep(shape, from, to, o->getWorldTransform(), &shape))
+            return;
         btCollisionWorld::objectQuerySingle(&shape, from, to, o, o->getCollisionShape(), o->getWorldTransform(), cb, 0);
     });
 }

@@ -88,9 +88,27 @@ bool TerrainShape::mayTouch(const btVector3& aabbMin, const btVector3& aabbMax) 
 
 bool TerrainShape::missesConvex(const btCollisionShape& convex, const btTransform& convexPose,
                                 const btTransform& terrainPose, const void* asker) const {
-    if (!convex.isConvex() || !(terrainPose.getBasis() == btMatrix3x3::getIdentity())) return false;
+    if (!convex.isConvex()) return false;
     btVector3 lo, hi;
     convex.getAabb(convexPose, lo, hi);
+    return missesBox(lo, hi, terrainPose, asker);
+}
+
+bool TerrainShape::missesSweep(const btConvexShape& convex, const btTransform& from, const btTransform& to,
+                               const btTransform& terrainPose, const void* asker) const {
+    // The sweep's box: the shape's bounds turned as at the way's end, round every point of the
+    // way (Bullet's, in the terrain's frame, differs from it only by rounding).
+    btVector3 lo, hi;
+    convex.getAabb(btTransform(to.getBasis()), lo, hi);
+    btVector3 wayLo = from.getOrigin(), wayHi = from.getOrigin();
+    wayLo.setMin(to.getOrigin());
+    wayHi.setMax(to.getOrigin());
+    return missesBox(wayLo + lo, wayHi + hi, terrainPose, asker);
+}
+
+bool TerrainShape::missesBox(const btVector3& lo, const btVector3& hi, const btTransform& terrainPose,
+                             const void* asker) const {
+    if (!(terrainPose.getBasis() == btMatrix3x3::getIdentity())) return false;
     const btVector3& origin = terrainPose.getOrigin();
     if (!asker) return !reaches(lo, hi, origin);
     // A box inside one that reaches no cell reaches none either (its window and height range,

@@ -9,6 +9,7 @@
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/CollisionShapes/btConvexShape.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <array>
@@ -44,6 +45,11 @@ public:
     // next questions nearby are mostly answered without the cells.
     bool missesConvex(const btCollisionShape& convex, const btTransform& convexPose,
                       const btTransform& terrainPose, const void* asker = nullptr) const;
+    // Whether Bullet's sweep of `convex` from `from` to `to` against this terrain at
+    // `terrainPose` (btCollisionWorld::objectQuerySingle) would hand the triangle walk a box
+    // that reaches no cell, and so find no hit; answered as missesConvex answers.
+    bool missesSweep(const btConvexShape& convex, const btTransform& from, const btTransform& to,
+                     const btTransform& terrainPose, const void* asker = nullptr) const;
 
     // The terrain's answer to a ray, hit for hit as btCollisionWorld::rayTestSingle gives it
     // for `object` (this terrain at its pose). A ray within one cell, as the wheels' rays down
@@ -74,6 +80,10 @@ private:
     // Whether the world box lo..hi, in the frame of a terrain at `origin` (unturned), widened by
     // the margin and a slack for rounding, may reach a cell.
     bool reaches(const btVector3& lo, const btVector3& hi, const btVector3& origin) const;
+    // Whether the world box lo..hi reaches no cell of this terrain at `terrainPose` (unturned),
+    // from the asker's kept boxes where they hold it.
+    bool missesBox(const btVector3& lo, const btVector3& hi, const btTransform& terrainPose,
+                   const void* asker) const;
     // World boxes known to reach no cell of this terrain at `origin`, each kept for the asker
     // that made it; none at first. Any of them answers for any asker: the asker only says
     // whose box to replace.

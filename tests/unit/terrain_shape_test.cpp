@@ -152,6 +152,55 @@ TEST(TerrainShape, SaysAConvexMissesOnlyWhereBulletsOwnPassWouldWalkNoTriangle) 
     EXPECT_FALSE(terrain.missesConvex(terrain, terrainPose, terrainPose));
 }
 
+TEST(TerrainShape, SaysASweepMissesOnlyWhereBulletsOwnSweepWouldWalkNoTriangle) {
+    // The same hills; capsules and boxes swept short ways every way over and into them, from a
+    // few asking again as they go.
+    constexpr int kWidth = 9, kLength = 9;
+    const Ground ground = hillsRound(kWidth, kLength, 2, 6, 2, 6, [](int i, int j) {
+        return 1.0f + 2.0f * std::cos(0.9f * static_cast<float>(i * j));
+    });
+    TerrainShape terrain(kWidth, kLength, ground.heights.data(), ground.lo, ground.hi);
+    terrain.setLocalScaling(btVector3(8, 1, 8));
+    btTransform terrainPose = btTransform::getIdentity();
+    terrainPose.setOrigin(btVector3(900, 0.5f * (ground.lo + ground.hi), -700));
+    btBoxShape box(btVector3(1.2f, 0.8f, 2.5f));
+    btCapsuleShape capsule(0.3f, 1.2f);
+    btTransform turned = terrainPose;
+    turned.setRotation(btQuaternion(btVector3(0, 1, 0), 0.3f));
+
+    int missed = 0, reaches = 0, asked = 0;
+    for (const btConvexShape* shape : {static_cast<const btConvexShape*>(&box), static_cast<const btConvexShape*>(&capsule)})
+        for (float x = -40; x <= 40; x += 3.7f)
+            for (float z = -40; z <= 40; z += 4.3f)
+                for (float y : {-0.2f, 0.0f, 0.79f, 0.81f, 1.5f, 3.1f, 6.0f})
+                    for (const btVector3 way : {btVector3(0.05f, 0, 0.02f), btVector3(0, -0.3f, 0), btVector3(-2, 0.5f, 1)}) {
+                        const btQuaternion yaw(btVector3(0, 1, 0), 0.4f * static_cast<float>(asked % 5));
+                        const btVector3 start = terrainPose.getOrigin() + btVector3(x, y - 0.5f * (ground.lo + ground.hi), z);
+                        const btTransform from(yaw, start), to(yaw, start + way);
+                        // The box btCollisionWorld::objectQuerySingle hands the triangle walk.
+                        const btTransform toTerrain = terrainPose.inverse();
+                        const btVector3 fromLocal = toTerrain * from.getOrigin(), toLocal = toTerrain * to.getOrigin();
+                        btVector3 shapeLo, shapeHi;
+                        shape->getAabb(btTransform(toTerrain.getBasis() * to.getBasis()), shapeLo, shapeHi);
+                        btVector3 bulletLo = fromLocal, bulletHi = fromLocal;
+                        bulletLo.setMin(toLocal);
+                        bulletHi.setMax(toLocal);
+                        const bool walks = terrain.mayTouch(bulletLo + shapeLo, bulletHi + shapeHi);
+                        const void* asker = &ground.heights[static_cast<size_t>(++asked) % 7];
+                        const bool misses = terrain.missesSweep(*shape, from, to, terrainPose);
+                        ASSERT_EQ(terrain.missesSweep(*shape, from, to, terrainPose, asker), misses);
+                        if (misses) {
+                            ++missed;
+                            ASSERT_FALSE(walks) << "at " << x << ", " << y << ", " << z;
+                        } else {
+                            ++reaches;
+                        }
+                        EXPECT_FALSE(terrain.missesSweep(*shape, from, to, turned));
+                    }
+    EXPECT_GT(missed, 100);
+    EXPECT_GT(reaches, 100);
+}
+
 TEST(TerrainShape, ABoxWithANonFiniteCornerGoesToBulletsWalk) {
     std::vector<float> heights(4, 0.0f);
     TerrainShape shape(2, 2, heights.data(), 0, 0);
