@@ -111,7 +111,7 @@ RaycastVehicle* VehicleController::vehicle() {
     PhysicsWorld* world = PhysicsWorld::of(*this);
     if (!world) return nullptr;
     world->sync();
-    Rigidbody* rb = gameObject()->getComponent<Rigidbody>();
+    Rigidbody* rb = rigidbody_.on(*gameObject());
     btRigidBody* body = rb && rb->running() ? rb->body() : nullptr;
     if (!body) {
         setupFault("Rigidbody", "the truck needs a running Rigidbody and a collider on its object");

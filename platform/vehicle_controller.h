@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/binding.h"
+#include "engine/core/cached_component.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/math/maths.h"
@@ -23,6 +24,7 @@
 namespace bv {
 
 class RaycastVehicle;
+class Rigidbody;
 
 class VehicleController : public Component {
 public:
@@ -108,6 +110,7 @@ private:
     PhysicsWorld* world_ = nullptr;
     PhysicsWorld::ActionId action_ = 0;
     RaycastVehicle* vehicle_ = nullptr;  // owned by world_ while it holds action_
+    CachedComponent<Rigidbody> rigidbody_;  // looked at every physics step
 };
 
 }  // namespace bv

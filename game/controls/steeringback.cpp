@@ -22,10 +22,11 @@ void steeringback::start() {
         setupFault("RightSt", "empty reference");
 }
 
-bool steeringback::resting(const Ref<GameObject>& image, const char* field) const {
+bool steeringback::resting(const Ref<GameObject>& image, CachedComponent<Animation>& players,
+                           const char* field) const {
     GameObject* o = image.get();
     if (!o || !o->activeInHierarchy()) return false;
-    const auto* player = o->getComponent<Animation>();
+    const Animation* player = players.on(*o);
     if (!player) {
         setupFault(field, "no Animation on the image");
         return false;
@@ -39,7 +40,7 @@ void steeringback::turnBack(GameObject& image, float factor) const {
 
 void steeringback::update() {
     const float factor = 2 * engine().time().deltaTime;
-    if (resting(LeftSt, "LeftSt")) {
+    if (resting(LeftSt, leftPlayer_, "LeftSt")) {
         turnBack(*LeftSt, factor);
         LeftSt->setActive(false);
         if (RightSt) RightSt->setActive(true);
@@ -48,7 +49,7 @@ void steeringback::update() {
         first = true;
         return;
     }
-    if (resting(RightSt, "RightSt")) {
+    if (resting(RightSt, rightPlayer_, "RightSt")) {
         turnBack(*RightSt, factor);
         if (LeftSt) LeftSt->setActive(true);
         RightSt->setActive(false);

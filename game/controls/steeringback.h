@@ -4,12 +4,15 @@
 // so that with both stopped the left copy is the one shown from the second frame on. It only
 // reads whether the animation players are enabled, never switches them.
 #include "engine/core/binding.h"
+#include "engine/core/cached_component.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/math/maths.h"
 
 namespace bv {
+
+class Animation;
 
 class steeringback : public Component {
 public:
@@ -26,11 +29,14 @@ public:
 private:
     // True when `image` is active in the scene and its animation player is disabled; reports a
     // missing player once.
-    bool resting(const Ref<GameObject>& image, const char* field) const;
+    bool resting(const Ref<GameObject>& image, CachedComponent<Animation>& players,
+                 const char* field) const;
     void turnBack(GameObject& image, float factor) const;
 
     Quat temp{1, 0, 0, 0};
     bool first = false;
+    // The images' animation players, looked at every frame.
+    mutable CachedComponent<Animation> leftPlayer_, rightPlayer_;
 };
 
 }  // namespace bv
