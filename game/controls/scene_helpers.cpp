@@ -56,7 +56,13 @@ void RotateWheels::update() {
         Speed = glm::dot(now - lastPosition_, ahead) / dt;
     }
     lastPosition_ = now;
-    gameObject()->rotateOwnAxes(Rotation * dt * Speed);
+    const Vec3 degrees = Rotation * dt * Speed;
+    // A wheel turns about one axis: that axis's own rotation is the whole Euler turn (the other
+    // two are exact identities), at a third of the sines and cosines.
+    if (degrees.y == 0 && degrees.z == 0)
+        gameObject()->rotateOwnAxes(glm::angleAxis(glm::radians(degrees.x), Vec3{1, 0, 0}));
+    else
+        gameObject()->rotateOwnAxes(degrees);
 }
 
 }  // namespace bv

@@ -175,6 +175,23 @@ TEST_F(Controls, TheSpinnerTurnsWithTheSpeedOfWhatCarriesIt) {
     EXPECT_NEAR(angleDegrees(object("/truck/wheel").localRotation(), before), 180, 0.1);
 }
 
+TEST_F(Controls, TheSpinnersTurnIsItsRotationTimesSpeedAsEulerDegrees) {
+    // About one axis (the wheels) and about several: the same turn either way.
+    for (const Vec3 rotation : {Vec3{90, 0, 0}, Vec3{-90, 0, 0}, Vec3{90, 30, 0}, Vec3{0, 0, 45}}) {
+        SCOPED_TRACE(rotation.y + rotation.z);
+        auto& spinner = component<RotateWheels>("/truck/wheel");
+        spinner.Rotation = rotation;
+        GameObject& truck = object("/truck");
+        const Quat before = object("/truck/wheel").localRotation();
+        truck.setPosition(truck.position() + Vec3(0, 0, 0.7f));
+        frames(1);
+        const Vec3 degrees = rotation * engine.time().deltaTime * float(field(spinner, "Speed"));
+        const Quat expected = glm::normalize(before * eulerDegrees(degrees));
+        const Quat turned = object("/truck/wheel").localRotation();
+        for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(turned[i], expected[i]);
+    }
+}
+
 TEST_F(Controls, WhilePausedNothingTimedMovesButClicksStillToggle) {
     press("/ui/left", true);
     frames(6);
