@@ -3,10 +3,10 @@
 // a frame costs nothing for components that have no work. Lists are in scene order: the
 // depth-first order of the scene file, components in their order on the object, objects made at
 // run time last.
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -108,7 +108,12 @@ private:
     // two lookups, so that a scene whose objects come and go each frame walks the tree instead.
     std::uint64_t structure_ = 0;
     mutable std::uint64_t indexedAt_ = ~std::uint64_t{0}, lookedAt_ = ~std::uint64_t{0};
-    mutable std::map<std::string, std::vector<GameObject*>, std::less<>> byName_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    mutable std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>
+        byName_;
 };
 
 }  // namespace bv
