@@ -1,5 +1,6 @@
 // Queries on the world: rays, and the character controller's sweep-and-slide mover.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -100,14 +101,16 @@ std::optional<PhysicsWorld::RayHit> hitOf(const RayCallback& cb) {
     return hit;
 }
 
-struct Gather : btBroadphaseAabbCallback {
+// The proxies of the leaves a tree's walk meets, in its order.
+struct Gather : btDbvt::ICollide {
     explicit Gather(std::vector<btBroadphaseProxy*>& out) : out(out) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        out.push_back(const_cast<btBroadphaseProxy*>(proxy));
-        return true;
-    }
+    void Process(const btDbvtNode* leaf) override { out.push_back(static_cast<btBroadphaseProxy*>(leaf->data)); }
     std::vector<btBroadphaseProxy*>& out;
 };
+
+// Room round a gathering kept of the objects that do not move: a walker's moves or the truck's
+// steps for a second or so.
+constexpr float kRestingRoom = 2;
 
 // Hands a contact test's points on as btCollisionWorld::contactTest does: the first object and
 // its side of the point are those of the algorithm's own manifold.
@@ -193,9 +196,41 @@ std::optional<PhysicsWorld::RayHit> WorldImpl::raycast(Vec3 from, Vec3 to, const
 
 void WorldImpl::gatherNearby(Vec3 lo, Vec3 hi, PhysicsWorld::Nearby& nearby) {
     flush();
+    // btDbvtBroadphase::aabbTest: the moving objects' tree, then the resting objects' one.
     nearby.proxies.clear();
+    const btDbvtVolume box = btDbvtVolume::FromMM(toBt(lo), toBt(hi));
     Gather gather(nearby.proxies);
-    broadphase.aabbTest(toBt(lo), toBt(hi), gather);
+    broadphase.m_sets[0].collideTV(broadphase.m_sets[0].m_root, box, gather);
+    // From the resting tree, what a wider search kept while that tree has not changed: its
+    // leaves that meet the box are the ones a walk for the box would meet (the tree's inner
+    // boxes hold their leaves'), in the walk's order.
+    const Vec3 a = glm::min(lo, hi), b = glm::max(lo, hi);
+    const bool kept = nearby.restingOf == &broadphase && nearby.restingChanges == broadphase.fixedChanges() &&
+                      glm::all(glm::lessThanEqual(nearby.restingLo, a)) && glm::all(glm::lessThanEqual(b, nearby.restingHi));
+    if (!kept) {
+        const Vec3 room{kRestingRoom, kRestingRoom, kRestingRoom};
+        nearby.restingLo = a - room;
+        nearby.restingHi = b + room;
+        nearby.restingOf = &broadphase;
+        nearby.restingChanges = broadphase.fixedChanges();
+        nearby.resting.clear();
+        Gather wide(nearby.resting);
+        broadphase.m_sets[1].collideTV(broadphase.m_sets[1].m_root,
+                                       btDbvtVolume::FromMM(toBt(nearby.restingLo), toBt(nearby.restingHi)), wide);
+    }
+    for (btBroadphaseProxy* proxy : nearby.resting)
+        if (Intersect(static_cast<btDbvtProxy*>(proxy)->leaf->volume, box)) nearby.proxies.push_back(proxy);
+#ifndef NDEBUG
+    struct Plain : btBroadphaseAabbCallback {
+        std::vector<btBroadphaseProxy*> seen;
+        bool process(const btBroadphaseProxy* proxy) override {
+            seen.push_back(const_cast<btBroadphaseProxy*>(proxy));
+            return true;
+        }
+    } plain;
+    broadphase.aabbTest(toBt(lo), toBt(hi), plain);
+    assert(plain.seen == nearby.proxies);
+#endif
     nearby.lo = lo;
     nearby.hi = hi;
 }
@@ -307,7 +342,7 @@ unsigned WorldImpl::moveCharacter(ShapeCollider& character, Vec3 delta, float sk
     // The sweeps and push-outs of one move test what the broadphase holds round the capsule's
     // way, gathered at the first of them; nothing moves in the world meanwhile but the capsule,
     // which they skip.
-    PhysicsWorld::Nearby& nearby = moveNearby;
+    PhysicsWorld::Nearby& nearby = *e->nearby;
     nearby.forget();
     const float reach = glm::length(delta) + 2 * skin + 0.05f;
 

@@ -117,6 +117,7 @@ void WorldImpl::settleStatics() {
     if (joinedStatics >= 64 && joinedStatics * 8 >= staticCount) {
         rebuildBalanced(broadphase.m_sets[0]);
         rebuildBalanced(broadphase.m_sets[1]);
+        broadphase.fixedReshaped();
     }
     joinedStatics = 0;
 }

@@ -70,11 +70,22 @@ public:
     // entries whose bounds meet a box, gathered once, in the broadphase's own order.
     struct Nearby {
         // Room for a dense block's worth from the start, so a gathering in play never grows it.
-        Nearby() { proxies.reserve(256); }
+        Nearby() {
+            proxies.reserve(256);
+            resting.reserve(256);
+        }
         std::vector<btBroadphaseProxy*> proxies;
         Vec3 lo{1, 1, 1}, hi{0, 0, 0};  // the box gathered for; none at first
         bool holds(Vec3 from, Vec3 to) const;
+        // Forgets the box; what was kept of the resting objects stays while it is still right.
         void forget() { lo = Vec3{1, 1, 1}, hi = Vec3{0, 0, 0}; }
+        // The objects that do not move (the town's statics, bodies asleep) round a wider box,
+        // as the broadphase held them at its count of their changes, so that gatherings near
+        // the last search only the moving objects again.
+        std::vector<btBroadphaseProxy*> resting;
+        Vec3 restingLo{1, 1, 1}, restingHi{0, 0, 0};
+        const void* restingOf = nullptr;  // the broadphase searched
+        std::uint64_t restingChanges = 0;
     };
     // Gathers into `nearby` what the broadphase holds in the box lo..hi.
     void gatherNearby(Vec3 lo, Vec3 hi, Nearby& nearby);

@@ -153,6 +153,7 @@ void WorldImpl::placeStatic(ShapeCollider& c, Role role) {
             e.bt->setActivationState(DISABLE_DEACTIVATION);
             e.seenPosition = toVec3(pose.getOrigin());
             e.seenRotation = toQuat(pose.getRotation());
+            e.nearby = std::make_unique<PhysicsWorld::Nearby>();
             characters.push_back(&e);
         }
     }

@@ -16,6 +16,7 @@
 #include "engine/physics/shape_collider.h"
 #include "engine/physics/stepped_world.h"
 #include "engine/physics/transform_watch.h"
+#include "engine/physics/tracked_broadphase.h"
 #include "engine/physics/trigger_contacts.h"
 
 namespace bv {
@@ -58,6 +59,8 @@ struct Entry {
     const btCollisionShape* boundsShape = nullptr;
     btTransform boundsPose = btTransform::getIdentity();
     btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
+    // Character: what its moves gather round it, kept between moves.
+    std::unique_ptr<PhysicsWorld::Nearby> nearby;
     // Static and StaticTrigger: the transform watch's bookkeeping.
     bool watched = false;
     Entry* nextInNode = nullptr;
@@ -157,7 +160,6 @@ struct WorldImpl {
                        btCollisionWorld::ContactResultCallback& cb);
     // Gathers round lo..hi, widened by `reach`, unless `nearby` holds that box already.
     void gatherRound(PhysicsWorld::Nearby& nearby, const btVector3& lo, const btVector3& hi, float reach);
-    PhysicsWorld::Nearby moveNearby;  // the character mover's, kept for its capacity
 
     // --- building (world_entries.cpp) ---
     Entry& addEntry(Role role, GameObject& object);
@@ -175,7 +177,7 @@ struct WorldImpl {
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
     OwnPairsApart ownPairsApart;  // the broadphase's pair filter
-    btDbvtBroadphase broadphase;
+    TrackedBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
 

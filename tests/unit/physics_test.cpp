@@ -18,6 +18,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/physics/bullet_convert.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics_world.h"
@@ -700,6 +701,50 @@ TEST_F(PhysicsNearby, RaysAmongWhatWasGatheredAnswerAsPlainRays) {
     auto far = world().raycastNearby(small, {-2, 5, 0}, {-2, -5, 0});
     ASSERT_TRUE(far.has_value());
     EXPECT_EQ(far->point, world().raycast({-2, 5, 0}, {-2, -5, 0})->point);
+}
+
+TEST_F(PhysicsNearby, AGatheringKeptFromStepToStepFindsWhatTheBroadphaseHolds) {
+    // One gathering kept from step to step and moved along, as the truck's wheels and a walker
+    // keep theirs, while the car drives through, a crate falls and sleeps, a kerb is moved, one
+    // joins, one leaves, and a body is switched off and on.
+    busyCorner();
+    GameObject* crate = object("crate", {3, 3, -5});
+    box(crate, {1, 1, 1});
+    body(crate, true);
+    auto& broadphase = static_cast<btDbvtBroadphase&>(*world().bullet().getBroadphase());
+    PhysicsWorld::Nearby kept;
+    size_t most = 0;
+    // A box that sweeps to and fro across the corner, now and then jumping.
+    auto gatherAt = [&](int step, const char* when) {
+        const float x = -6 + 0.1f * static_cast<float>(step % 120) + (step % 37 == 0 ? 4.0f : 0.0f);
+        const Vec3 lo{x - 2, -2, -3}, hi{x + 2, 3, 3};
+        world().gatherNearby(lo, hi, kept);
+        struct Plain : btBroadphaseAabbCallback {
+            std::vector<btBroadphaseProxy*> seen;
+            bool process(const btBroadphaseProxy* proxy) override {
+                seen.push_back(const_cast<btBroadphaseProxy*>(proxy));
+                return true;
+            }
+        } plain;
+        broadphase.aabbTest(physics::toBt(lo), physics::toBt(hi), plain);
+        EXPECT_EQ(kept.proxies, plain.seen) << when << " step " << step;
+        most = std::max(most, plain.seen.size());
+    };
+    auto action = std::make_unique<InStep>();
+    InStep* inStep = action.get();
+    world().addAction(*live().find("/walker")->getComponent<CharacterController>(), std::move(action));
+    for (int step = 0; step < 240 && !HasFailure(); ++step) {
+        if (step == 60) live().find("/kerb0")->setPosition({-3, 1.4f, 1});
+        if (step == 100) box(object("kerb4", {5, 1.2f, 0}), {2, 0.4f, 2});
+        if (step == 140) live().find("/kerb1")->destroy();
+        if (step == 170) live().find("/car")->setActive(false);
+        if (step == 200) live().find("/car")->setActive(true);
+        // Inside the step, as the truck's wheels gather, and after it, as a walker does.
+        inStep->once = [&] { gatherAt(step, "in"); };
+        steps(1);
+        gatherAt(step + 1, "after");
+    }
+    EXPECT_GE(most, 5u);
 }
 
 // Every point a contact test reports, in order.

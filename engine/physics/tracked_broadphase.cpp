@@ -1,0 +1,37 @@
+#include "engine/physics/tracked_broadphase.h"
+
+namespace bv::physics {
+namespace {
+
+bool fixed(const btBroadphaseProxy* proxy) {
+    return static_cast<const btDbvtProxy*>(proxy)->stage == btDbvtBroadphase::STAGECOUNT;
+}
+
+}  // namespace
+
+void TrackedBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (fixed(proxy)) ++fixedChanges_;
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
+void TrackedBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                                btDispatcher* dispatcher) {
+    // New bounds take a resting object out of the tree into the moving ones' tree.
+    const bool wasFixed = fixed(proxy);
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    if (wasFixed && !fixed(proxy)) ++fixedChanges_;
+}
+
+void TrackedBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    // The pair search first tidies the tree while told to (m_fixedleft), then moves the stage it
+    // comes to, the objects whose bounds were last given two searches ago, into it.
+    if (m_fixedleft || m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]) ++fixedChanges_;
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+}
+
+void TrackedBroadphase::resetPool(btDispatcher* dispatcher) {
+    ++fixedChanges_;
+    btDbvtBroadphase::resetPool(dispatcher);
+}
+
+}  // namespace bv::physics

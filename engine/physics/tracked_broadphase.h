@@ -1,0 +1,29 @@
+#pragma once
+// Bullet's broadphase, counting the changes to its tree of objects that do not move (the town's
+// statics, and bodies that have gone to sleep): a query's gathering from that tree stays what a
+// fresh one would find, leaf for leaf and in the same order, while the count stands.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include <cstdint>
+
+namespace bv::physics {
+
+class TrackedBroadphase : public btDbvtBroadphase {
+public:
+    // Changes to the tree of objects that do not move so far: a leaf in or out, or the tree
+    // reshaped.
+    std::uint64_t fixedChanges() const { return fixedChanges_; }
+    // Said by whoever rebuilds that tree by hand.
+    void fixedReshaped() { ++fixedChanges_; }
+
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    void resetPool(btDispatcher* dispatcher) override;
+
+private:
+    std::uint64_t fixedChanges_ = 0;
+};
+
+}  // namespace bv::physics
