@@ -1,6 +1,9 @@
 #include "engine/scene/scene_builder.h"
 
+#include <algorithm>
 #include <deque>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -93,7 +96,7 @@ public:
     void object(const json& node, GameObject* parent, int prefabDepth = 0) {
         if (++objects_ > kMaxObjects)
             failPlain(fmt::format("more than {} objects once prefabs are expanded", kMaxObjects));
-        if (!node.is_object() || !node.contains("prefab")) return build(node, nullptr, parent, prefabDepth);
+        if (!node.is_object() || !node.contains(std::string_view("prefab"))) return build(node, nullptr, parent, prefabDepth);
         if (prefabDepth >= 16) failPlain("prefabs nest more than 16 deep (a prefab that holds itself?)");
         if (!node["prefab"].is_string()) failPlain("\"prefab\" must be a prefab name");
         const std::string name = node["prefab"].get<std::string>();
@@ -151,7 +154,8 @@ public:
         auto unnamed = [&] { return parent ? parent->path() + "/?" : std::string("/?"); };
         if (!node.is_object()) fail(unnamed(), "an object must be a JSON object");
         // The instance's own value of a key wins over the prefab's.
-        auto value = [&](const char* key) -> const json* {
+        // Keys as views: the file's maps compare them without measuring a C string each time.
+        auto value = [&](std::string_view key) -> const json* {
             if (instance)
                 if (auto it = instance->find(key); it != instance->end()) return &*it;
             auto it = node.find(key);
@@ -178,14 +182,14 @@ public:
         if (instance) checkKeys(*instance, *o, true);
         for (const json* part : {&node, instance}) {
             if (!part) continue;
-            if (auto it = part->find("components"); it != part->end()) {
+            if (auto it = part->find(std::string_view("components")); it != part->end()) {
                 if (!it->is_array()) fail(o->path(), "\"components\" must be a list");
                 for (auto& c : *it) component(c, *o);
             }
         }
         for (const json* part : {&node, instance}) {
             if (!part) continue;
-            if (auto it = part->find("children"); it != part->end()) {
+            if (auto it = part->find(std::string_view("children")); it != part->end()) {
                 if (!it->is_array()) fail(o->path(), "\"children\" must be a list");
                 for (auto& child : *it) object(child, o, prefabDepth);
             }
@@ -193,11 +197,12 @@ public:
     }
 
     void checkKeys(const json& node, const GameObject& o, bool instance) const {
-        static const char* known[] = {"name",     "tag",   "active",     "position",
-                                      "rotation", "scale", "components", "children"};
+        static constexpr std::string_view known[] = {"name",     "tag",   "active",     "position",
+                                                     "rotation", "scale", "components", "children"};
         for (auto& [key, v] : node.items()) {
-            bool ok = instance && (key == "prefab" || key == "params");
-            for (const char* k : known) ok = ok || key == k;
+            const std::string_view k = key;
+            const bool ok = (instance && (k == "prefab" || k == "params")) ||
+                            std::find(std::begin(known), std::end(known), k) != std::end(known);
             if (!ok) fail(o.path(), fmt::format("unknown key \"{}\" on an object", key));
         }
     }
