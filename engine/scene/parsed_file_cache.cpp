@@ -24,6 +24,8 @@ std::map<std::string, Entry>& cache() {
     return entries;
 }
 
+std::uint64_t parses = 0;
+
 }  // namespace
 
 const json& parsedFile(const std::filesystem::path& file, const std::string& what) {
@@ -39,6 +41,7 @@ const json& parsedFile(const std::filesystem::path& file, const std::string& wha
     // Otherwise the text itself says whether it changed; reading is cheap next to parsing.
     if (!entry.parsed || entry.text != text) {
         entry.parsed = false;  // a parse that throws leaves nothing to reuse
+        ++parses;
         entry.value = parseJsonText(text, file.string());
         entry.text = std::move(text);
         entry.parsed = true;
@@ -49,5 +52,7 @@ const json& parsedFile(const std::filesystem::path& file, const std::string& wha
         !ec && std::filesystem::file_time_type::clock::now() - stamp > std::chrono::seconds(1);
     return entry.value;
 }
+
+std::uint64_t parsedFilesGeneration() { return parses; }
 
 }  // namespace bv

@@ -2,6 +2,7 @@
 // JSON files of scenes and prefabs by path, parsed once per process and again only when their
 // text changed, so reloading a scene (a retry, the next level) parses neither it nor its prefabs
 // again.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -13,5 +14,9 @@ namespace bv {
 // why"); text that is not JSON throws SceneLoadError naming the file and the position. The value
 // stays valid until the same file is read again.
 const nlohmann::json& parsedFile(const std::filesystem::path& file, const std::string& what = {});
+
+// How many parses `parsedFile` has made in this process: every value it handed out is unchanged
+// while this stays the same.
+std::uint64_t parsedFilesGeneration();
 
 }  // namespace bv

@@ -1,7 +1,6 @@
 #include "engine/scene/scene_builder.h"
 
 #include <algorithm>
-#include <deque>
 #include <iterator>
 #include <string_view>
 #include <vector>
@@ -14,7 +13,6 @@
 #include "engine/scene/assets.h"
 #include "engine/scene/load_error.h"
 #include "engine/scene/prefab_cache.h"
-#include "engine/scene/prefab_params.h"
 #include "engine/scene/scene.h"
 
 namespace bv {
@@ -106,12 +104,7 @@ public:
             failPlain(fmt::format("prefab \"{}\": \"params\" must be an object", name));
         const json* base = nullptr;
         try {
-            base = &prefabs_.get(name);
-            if (!params.empty()) {
-                owned_.push_back(*base);
-                substitutePrefabParams(owned_.back(), params, name);
-                base = &owned_.back();
-            }
+            base = params.empty() ? &prefabs_.get(name) : &prefabs_.withParams(name, params);
         } catch (const LoadError& e) {
             failPlain(e.message);
         }
@@ -368,7 +361,6 @@ private:
     Scene& scene_;
     std::string label_;
     PrefabCache& prefabs_;
-    std::deque<json> owned_;  // prefab copies that parameters changed; pending_ points into them
     std::vector<PendingComponent> pending_;
     int objects_ = 0;
 };

@@ -306,6 +306,39 @@ TEST_F(BadInput, SceneFilesWrittenAgainAreReadAgain) {
     EXPECT_EQ(rootName(error), "e") << error;
 }
 
+// A prefab's copy with an instance's parameters put in is kept for the next build of the same
+// instance (each level, each retry), nested instances too, and made again once a prefab changed.
+TEST_F(BadInput, PrefabCopiesWithParametersAreKeptUntilAPrefabChanges) {
+    TempDir dir;
+    const fs::path file = dir.path() / "s.json";
+    fs::create_directories(dir.path() / "prefabs");
+    auto prefab = [&](const char* name, const char* text, int second) {
+        writeFile(dir.path() / "prefabs" / (std::string(name) + ".json"), text);
+        fs::last_write_time(dir.path() / "prefabs" / (std::string(name) + ".json"),
+                            fs::file_time_type::clock::now() - std::chrono::hours(1) +
+                                std::chrono::seconds(second));
+    };
+    writeFile(file, R"({"objects": [{"prefab": "p", "params": {"N": "one"}},
+        {"prefab": "p", "params": {"N": "two"}}, {"prefab": "p", "params": {"N": "one"}}]})");
+    prefab("p", R"({"name": "${N}", "children": [{"prefab": "q", "params": {"M": "${N}"}}]})", 0);
+    prefab("q", R"({"name": "q-${M}"})", 0);
+    auto names = [&] {
+        std::string error, out;
+        auto scene = readSceneFile(file, "s", 0, error);
+        EXPECT_TRUE(scene) << error;
+        if (scene)
+            for (const auto& root : scene->roots())
+                out += root->name() + "/" + root->children().front()->name() + " ";
+        return out;
+    };
+    EXPECT_EQ(names(), "one/q-one two/q-two one/q-one ");
+    EXPECT_EQ(names(), "one/q-one two/q-two one/q-one ");
+    prefab("q", R"({"name": "r-${M}"})", 1);
+    EXPECT_EQ(names(), "one/r-one two/r-two one/r-one ");
+    prefab("p", R"({"name": "${N}!", "children": [{"prefab": "q", "params": {"M": "${N}"}}]})", 2);
+    EXPECT_EQ(names(), "one!/r-one two!/r-two one!/r-one ");
+}
+
 // Hand-made scenes and prefabs of the kinds a mutator seldom makes.
 TEST_F(BadInput, HostileScenesAreRefusedInOneLine) {
     TempDir dir;
