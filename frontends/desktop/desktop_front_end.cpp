@@ -54,7 +54,11 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::open(const DesktopOptions& opt
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // The window takes only the 3D view's picture, drawn offscreen with a depth of its own, and
+    // the UI over it: it needs no depth or stencil. A software renderer fills plain shapes by a
+    // quick path only where none is bound (a full-window fill about 1 ms less at 1280x720).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     // A screenshot reads the window's own pixels, so the window keeps no alpha of its own.
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
 
@@ -164,14 +168,17 @@ int DesktopFrontEnd::drawLayers(Engine& engine, bool watched) {
                       watched, renderScale_.scale()};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth_, drawableHeight_);
-    // What a covering layer draws over needs no clear, nor does the window's depth under it.
-    const bool covered = std::any_of(layers_.begin(), layers_.end(),
-                                     [&](const auto& layer) { return layer->coversWindow(engine, target); });
-    if (!covered) {
+    // A layer that covers the window hides the clear and every layer under it (a screen's
+    // backdrop the 3D view): they are not drawn.
+    const auto covering = std::find_if(layers_.rbegin(), layers_.rend(),
+                                       [&](const auto& layer) { return layer->coversWindow(engine, target); });
+    if (covering == layers_.rend()) {
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT);
     }
-    for (auto& layer : layers_) layer->draw(engine, target);
+    for (auto it = covering == layers_.rend() ? layers_.begin() : std::prev(covering.base());
+         it != layers_.end(); ++it)
+        (*it)->draw(engine, target);
     return drawCalls;
 }
 

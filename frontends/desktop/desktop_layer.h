@@ -51,9 +51,9 @@ class DesktopLayer {
     // After the engine's frame, before any layer draws: take the frame's outputs that are not
     // drawn (its sounds).
     virtual void afterFrame(Engine&) {}
-    // True when this frame's draw will cover every pixel of the window with opaque colour and
-    // needs none of the window's depth: the window is then not cleared first (a software
-    // renderer pays for each cleared pixel).
+    // True when this frame's draw will cover every pixel of the window with opaque colour: the
+    // window is then not cleared first, nor are the layers under it drawn (a software renderer
+    // pays for each pixel drawn over).
     virtual bool coversWindow(Engine&, const DrawTarget&) const { return false; }
     // After the engine's frame, with the GL context current: draw from the engine's outputs.
     virtual void draw(Engine&, const DrawTarget&) {}

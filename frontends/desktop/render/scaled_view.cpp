@@ -25,8 +25,10 @@ ScaledView::ScaledView() {
     glUniform1i(stretch_.uniform("uPicture"), 0);
     glUseProgram(0);
     ready_ = true;
-    // A software renderer makes a program's code at its first draw.
-    begin(2, 2);
+    // A software renderer makes a program's code at its first draw: copied and stretched, from
+    // a target whose sides are not powers of two, as a window's seldom are.
+    begin(3, 3);
+    end(3, 3);
     end(1, 1);
 }
 
@@ -71,6 +73,12 @@ void ScaledView::end(int width, int height) {
     glUseProgram(stretch_.id());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colour_);
+    // Texel for pixel the nearest texel is the exact one, and a software renderer reads one
+    // texel in place of four.
+    if (const GLint filter = width == width_ && height == height_ ? GL_NEAREST : GL_LINEAR; filter != filter_) {
+        setClampedSampling(filter);
+        filter_ = filter;
+    }
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);

@@ -1,7 +1,8 @@
 #pragma once
-// The 3D view drawn at a fraction of the window's pixels: an offscreen colour and depth target,
-// stretched over the window with a linear filter before the UI is drawn on top at full size.
-// The target is made once and remade only when the size asked for changes.
+// The 3D view drawn offscreen at the window's size or a fraction of it: a colour and depth
+// target, stretched over the window with a linear filter (at the window's own size copied texel
+// for pixel) before the UI is drawn on top at full size. The target is made once and remade only
+// when the size asked for changes.
 #include <epoxy/gl.h>
 
 #include "frontends/desktop/render/gl_program.h"
@@ -32,6 +33,7 @@ class ScaledView {
     GLuint vao_ = 0, framebuffer_ = 0, colour_ = 0, depth_ = 0;
     GLint window_ = 0;  // the framebuffer bound at begin
     int width_ = 0, height_ = 0;
+    GLint filter_ = GL_LINEAR;  // the picture's sampling
 };
 
 }  // namespace bv

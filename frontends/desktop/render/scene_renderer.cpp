@@ -367,7 +367,7 @@ void SceneRenderer::warmUp() {
     glUseProgram(shadow_.id());
     mesh.draw(warmInstance_, 0, 1);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    // The lit pass's state: the window's framebuffer, depth written, the sun's map on unit 0.
+    // The lit pass's state: the framebuffer it draws into, depth written, the sun's map on unit 0.
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);

@@ -24,7 +24,7 @@ struct RenderSnapshot;
 class SceneRenderer {
   public:
     // Compiles and links every program and has the driver make its code for each (see warmUp),
-    // before the first frame. A failure is reported once and the renderer then draws nothing (or
+    // before the first frame, into the framebuffer bound (the one it will draw into, with depth). A failure is reported once and the renderer then draws nothing (or
     // not that pattern).
     SceneRenderer();
     ~SceneRenderer();

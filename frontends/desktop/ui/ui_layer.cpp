@@ -85,6 +85,31 @@ const T* running(const GameObject& o) {
     return c && c->enabled() ? c : nullptr;
 }
 
+// A plain fill (no button, toggle or held widget, no icon) of opaque colour over the whole
+// window: nothing drawn before it shows.
+bool fillsWindow(const CanvasWidget& w, const DrawTarget& target) {
+    const GameObject& o = *w.object;
+    const auto* image = running<Image>(o);
+    if (!image || image->color.a < 1 || !image->sprite.empty() || running<Button>(o) ||
+        running<Toggle>(o) || takesPointerHandlers(o))
+        return false;
+    const ScreenRect& r = w.screen;
+    return r.x <= 0 && r.y <= 0 && r.x + r.w >= static_cast<float>(target.width) &&
+           r.y + r.h >= static_cast<float>(target.height);
+}
+
+// Where drawing starts: at the last widget that fills the window, else at the first.
+std::vector<CanvasWidget>::const_iterator firstShown(const std::vector<CanvasWidget>& widgets,
+                                                     const DrawTarget& target) {
+    const auto last = std::find_if(widgets.rbegin(), widgets.rend(),
+                                   [&](const CanvasWidget& w) { return fillsWindow(w, target); });
+    return last == widgets.rend() ? widgets.begin() : std::prev(last.base());
+}
+
+CanvasLayout layoutOf(const DrawTarget& target) {
+    return CanvasLayout(Vec2{static_cast<float>(target.width), static_cast<float>(target.height)});
+}
+
 }  // namespace
 
 UiLayer::UiLayer(DesktopFrontEnd& frontEnd) : frontEnd_(frontEnd) {
@@ -199,14 +224,15 @@ void UiLayer::draw(Engine& engine, const DrawTarget& target) {
         Log::error(atlas_.error());
         fontErrorShown_ = true;
     }
-    const CanvasLayout layout(Vec2{static_cast<float>(target.width), static_cast<float>(target.height)});
+    const CanvasLayout layout = layoutOf(target);
     const auto widgets = canvasWidgets(*scene, layout);
     const GameObject* hovered = mouseInside_ ? pickAt(widgets, mouse_) : nullptr;
     const UiPointers& pointers = engine.pointers();
     const float s = layout.scale();
 
     batch_.clear();
-    for (const CanvasWidget& w : widgets) {
+    for (auto it = firstShown(widgets, target); it != widgets.end(); ++it) {
+        const CanvasWidget& w = *it;
         const GameObject& o = *w.object;
         const ScreenRect& r = w.screen;
         // A widget wholly outside the window costs nothing.
@@ -252,6 +278,14 @@ void UiLayer::draw(Engine& engine, const DrawTarget& target) {
     }
     upload(target);
     writeListing(engine);
+}
+
+bool UiLayer::coversWindow(Engine& engine, const DrawTarget& target) const {
+    const Scene* scene = engine.scene();
+    if (!scene) return false;
+    const auto widgets = canvasWidgets(*scene, layoutOf(target));
+    return std::any_of(widgets.begin(), widgets.end(),
+                       [&](const CanvasWidget& w) { return fillsWindow(w, target); });
 }
 
 void UiLayer::upload(const DrawTarget& target) {

@@ -29,6 +29,9 @@ public:
     bool handleEvent(const SDL_Event& event, Engine& engine) override;
     void beforeFrame(Engine& engine) override;
     void draw(Engine& engine, const DrawTarget& target) override;
+    // A plain opaque fill over the whole window (a screen's backdrop): what lies under it, the
+    // 3D view and the widgets before it, is not drawn.
+    bool coversWindow(Engine& engine, const DrawTarget& target) const override;
 
 private:
     Vec2 toDrawable(float x, float y) const;  // window coordinates to drawable pixels
