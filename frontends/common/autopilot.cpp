@@ -161,13 +161,21 @@ void Autopilot::findSiteTriggers(const Scene& scene) {
     }
 }
 
-int Autopilot::pointedTarget() const {
+int Autopilot::pointedTarget() {
     const Component* pointer = parts_.pointer.get();
     if (!pointer || !pointer->gameObject()) return 0;
     const GameObject* p = pointer->gameObject();
     const Vec3 from = p->position(), facing = p->forward();
-    // Targets in nearly the same direction: the one at a point that is open now wins.
+    // Targets in nearly the same direction: the one at a point that is open now wins. Where the
+    // open triggers stand is gathered once a frame, and only when a target that could win asks.
+    bool gathered = false;
     auto open = [&](Vec3 target) {
+        if (!gathered) {
+            gathered = true;
+            openPlaces_.clear();
+            for (const Ref<Collider>& c : siteTriggers_)
+                if (c && c->running()) openPlaces_.push_back(c->gameObject()->position());
+        }
         for (Vec3 at : openPlaces_)
             if (groundDistance(at, target) < kOpenWithin) return true;
         return false;
@@ -186,6 +194,7 @@ int Autopilot::pointedTarget() const {
         // any that can win rules them out without the arc cosine.
         if (glm::dot(facing, d) < kOutsideCosine * facingLength * distance) continue;
         float angle = angleDegrees(facing, glm::normalize(d));
+        if (angle >= bestScore) continue;  // it cannot win, open or not
         float score = angle + (open(place) ? 0 : 2);
         if (score < bestScore) {
             bestScore = score;
@@ -253,11 +262,6 @@ void Autopilot::beforeFrame(Engine& engine) {
     }
     if (!parts_.levelManager) return;
     now_ = static_cast<float>(engine.time().time);
-    // What stays the same through this frame's decisions: where the open triggers stand.
-    openPlaces_.clear();
-    for (const Ref<Collider>& c : siteTriggers_)
-        if (c && c->running()) openPlaces_.push_back(c->gameObject()->position());
-
     watchOutcome();
     if (outcome_ != Outcome::Playing) phase_ = Phase::Done;
     noteContacts();

@@ -78,7 +78,7 @@ class Autopilot {
     void startLevel();
     void watchOutcome();
     // The target the pointer faces now: 1..25, or 0.
-    int pointedTarget() const;
+    int pointedTarget();
     void plan(int target);
     void drive(float now);
     void apply(const DriveCommand& cmd);
@@ -93,7 +93,7 @@ class Autopilot {
     std::function<bool()> pressPickup_;
     Parts parts_;
     std::vector<Ref<Collider>> siteTriggers_;  // the triggers standing at targets
-    std::vector<Vec3> openPlaces_;             // where those running in the last frame stand
+    std::vector<Vec3> openPlaces_;             // where those running stand, when last asked
     Phase phase_ = Phase::ChooseMode;
     Outcome outcome_ = Outcome::Playing;
     PathFollower follower_;
