@@ -259,6 +259,9 @@ float PathFollower::speedLimit() const {
     for (size_t i = segment_; i < points_.size(); ++i) {
         const float ahead = std::max(0.0f, along_[i] - progress_);
         if (ahead > 90) break;
+        // A point whose own limit is no lower than the least so far cannot lower it: braking
+        // room only adds to its limit (and the root of a float's square is the float itself).
+        if (limit_[i] >= limit && limits_.decel >= 0) continue;
         // The end is planned a metre short so that the truck is at rest on it, not past it.
         const float margin = i + 1 == points_.size() ? 1.0f : 0.0f;
         const float v =
