@@ -4,6 +4,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 
@@ -179,7 +180,20 @@ bool pairPassChangesNothing(const btBroadphasePair& pair, btManifoldArray& scrat
     if (!pair.m_algorithm) return false;
     const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (!terrainPassAddsNothing(a, b)) return false;
+    const btCollisionObject* convex = nullptr;
+    const TerrainShape* terrain = terrainAgainstConvex(a, b, convex);
+    if (!terrain) return false;
+    const btCollisionObject& ground = convex == &a ? b : a;
+    // The pairs' passes run where the broadphase holds an awake object's bounds as it stands
+    // (the step's, or the trigger detection's after its refresh): they hold the convex's own
+    // bounds, widened by the contact distance, so they answer for them without working them out.
+    const btBroadphaseProxy& held = convex == &a ? *pair.m_pProxy0 : *pair.m_pProxy1;
+    const bool misses = convex->isActive()
+                            ? terrain->missesBox(held.m_aabbMin, held.m_aabbMax, ground.getWorldTransform(), convex)
+                            : terrain->missesConvex(*convex->getCollisionShape(), convex->getWorldTransform(),
+                                                    ground.getWorldTransform(), convex);
+    if (!misses) return false;
+    assert(terrain->missesConvex(*convex->getCollisionShape(), convex->getWorldTransform(), ground.getWorldTransform()));
     scratch.resize(0);
     pair.m_algorithm->getAllContactManifolds(scratch);
     for (int m = 0; m < scratch.size(); ++m)

@@ -50,6 +50,11 @@ public:
     // that reaches no cell, and so find no hit; answered as missesConvex answers.
     bool missesSweep(const btConvexShape& convex, const btTransform& from, const btTransform& to,
                      const btTransform& terrainPose, const void* asker = nullptr) const;
+    // Whether the world box lo..hi reaches no cell of this terrain at `terrainPose` (unturned),
+    // from the asker's kept boxes where they hold it; a box that holds a convex's bounds
+    // answers missesConvex for it.
+    bool missesBox(const btVector3& lo, const btVector3& hi, const btTransform& terrainPose,
+                   const void* asker = nullptr) const;
 
     // The terrain's answer to a ray, hit for hit as btCollisionWorld::rayTestSingle gives it
     // for `object` (this terrain at its pose). A ray within one cell, as the wheels' rays down
@@ -80,10 +85,6 @@ private:
     // Whether the world box lo..hi, in the frame of a terrain at `origin` (unturned), widened by
     // the margin and a slack for rounding, may reach a cell.
     bool reaches(const btVector3& lo, const btVector3& hi, const btVector3& origin) const;
-    // Whether the world box lo..hi reaches no cell of this terrain at `terrainPose` (unturned),
-    // from the asker's kept boxes where they hold it.
-    bool missesBox(const btVector3& lo, const btVector3& hi, const btTransform& terrainPose,
-                   const void* asker) const;
     // World boxes known to reach no cell of this terrain at `origin`, each kept for the asker
     // that made it; none at first. Any of them answers for any asker: the asker only says
     // whose box to replace.
