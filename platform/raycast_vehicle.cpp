@@ -98,11 +98,12 @@ float RaycastVehicle::forwardSpeedKmh() const {
     return 3.6f * forward.dot(chassis_->getLinearVelocity());
 }
 
-Pose RaycastVehicle::wheelPose(int i) const {
+Quat RaycastVehicle::chassisRotation() const { return toQuat(chassis_->getWorldTransform().getRotation()); }
+
+Pose RaycastVehicle::wheelPose(int i, const Quat& body) const {
     const btWheelInfo& w = vehicle_.getWheelInfo(i);
     const btVector3 at = w.m_raycastInfo.m_hardPointWS +
                          w.m_raycastInfo.m_wheelDirectionWS * w.m_raycastInfo.m_suspensionLength;
-    const Quat body = toQuat(chassis_->getWorldTransform().getRotation());
     // Steered about the truck's up axis, rolled about the axle (+X).
     const Quat turn = glm::angleAxis(w.m_steering, Vec3{0, 1, 0}) * glm::angleAxis(w.m_rotation, Vec3{1, 0, 0});
     return Pose{toVec3(at), body * turn};

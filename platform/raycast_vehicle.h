@@ -46,7 +46,10 @@ public:
     // Velocity along the chassis' forward axis, km/h.
     float forwardSpeedKmh() const;
     int wheelCount() const { return vehicle_.getNumWheels(); }
-    Pose wheelPose(int i) const;
+    Pose wheelPose(int i) const { return wheelPose(i, chassisRotation()); }
+    // The same, for a chassis turned by `chassis` (chassisRotation(), read once for all wheels).
+    Pose wheelPose(int i, const Quat& chassis) const;
+    Quat chassisRotation() const;
     bool onGround() const;
     // Why the chassis cannot go on: "its velocity turned non-finite" (position, rotation, spin)
     // or "left the world at (x, y, z)"; empty while it can. A truck whose start lies outside the

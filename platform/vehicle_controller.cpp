@@ -241,10 +241,11 @@ void VehicleController::keepInWorld(RaycastVehicle& v) {
 void VehicleController::afterStep(const RaycastVehicle& v) {
     speed = v.forwardSpeedKmh();
     const int n = std::min(static_cast<int>(wheels.size()), v.wheelCount());
+    const Quat chassis = v.chassisRotation();
     for (int i = 0; i < n; ++i) {
         GameObject* w = wheels[static_cast<size_t>(i)].get();
         if (!w) continue;
-        const Pose p = v.wheelPose(i);
+        const Pose p = v.wheelPose(i, chassis);
         w->setPosition(p.position);
         w->setRotation(p.rotation);
     }
