@@ -253,6 +253,7 @@ void onSignal(int) {
 int runGame(const Options& options, const std::vector<ConsoleScript>& scripts, PrefsStore& store,
             FrontEnd& frontEnd) {
     Engine engine;
+    engine.setPhysicsTimed(!options.headless);  // only the window's stats show it
     engine.setPrefs(&store);
     engine.random().seed(options.seed);
     if (options.trace) installTrace(engine, &store);

@@ -69,6 +69,10 @@ void Engine::frame(float unscaledDelta) {
 }
 
 void Engine::stepPhysics() {
+    if (!physicsTimed_) {
+        stepPhysicsSteps();
+        return;
+    }
     const auto started = std::chrono::steady_clock::now();
     stepPhysicsSteps();
     physicsMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();

@@ -49,8 +49,14 @@ public:
     Input& input() { return input_; }
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
-    // Wall-clock milliseconds the last frame spent in its physics phase (the window's F3 stats).
+    // Wall-clock milliseconds the last frame spent in its physics phase (the window's F3 stats);
+    // 0 while not timed. Timing costs two clock reads a frame, which a run without a window
+    // spares (nothing else reads it).
     double physicsMilliseconds() const { return physicsMs_; }
+    void setPhysicsTimed(bool timed) {
+        physicsTimed_ = timed;
+        if (!timed) physicsMs_ = 0;
+    }
     // The audio sources' events since a front end last drained them, and the global volume.
     AudioEvents& audio() { return audio_; }
     // Global audio volume, 0..1.
@@ -132,6 +138,7 @@ private:
     Scheduler scheduler_;
     AudioEvents audio_;
     double physicsMs_ = 0;
+    bool physicsTimed_ = true;
     BuildList buildList_;
     std::unique_ptr<Scene> scene_;
     Request request_;
