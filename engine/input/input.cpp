@@ -33,6 +33,7 @@ bool Input::actionDown(Action action) const {
 
 bool Input::actionHeld(Action action) const {
     if (deviceAxes_[index(action)] != 0) return true;
+    if (held_.empty()) return false;  // the usual frame: no key held, nothing to match
     for (const auto& b : bindings_)
         if (b.action == action && keyHeld(b.key)) return true;
     return false;
@@ -41,8 +42,9 @@ bool Input::actionHeld(Action action) const {
 float Input::axis(Action axis) const {
     // Each side of an axis counts once however many of its keys are held.
     float low = 0, high = 0;
-    for (const auto& b : bindings_)
-        if (b.action == axis && keyHeld(b.key)) (b.value < 0 ? low : high) = 1;
+    if (!held_.empty())
+        for (const auto& b : bindings_)
+            if (b.action == axis && keyHeld(b.key)) (b.value < 0 ? low : high) = 1;
     const float v = high - low + deviceAxes_[index(axis)];
     return axis == Action::Steer ? std::clamp(v, -1.0f, 1.0f) : std::clamp(v, 0.0f, 1.0f);
 }
