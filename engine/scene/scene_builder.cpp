@@ -1,7 +1,9 @@
 #include "engine/scene/scene_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -146,58 +148,65 @@ public:
     void build(const json& node, const json* instance, GameObject* parent, int prefabDepth) {
         auto unnamed = [&] { return parent ? parent->path() + "/?" : std::string("/?"); };
         if (!node.is_object()) fail(unnamed(), "an object must be a JSON object");
+        const ObjectKeys own = readKeys(node, false);
+        const ObjectKeys given = instance ? readKeys(*instance, true) : ObjectKeys{};
         // The instance's own value of a key wins over the prefab's.
-        // Keys as views: the file's maps compare them without measuring a C string each time.
-        auto value = [&](std::string_view key) -> const json* {
-            if (instance)
-                if (auto it = instance->find(key); it != instance->end()) return &*it;
-            auto it = node.find(key);
-            return it == node.end() ? nullptr : &*it;
+        auto value = [&](ObjectKeys::Key key) {
+            return given.values[key] ? given.values[key] : own.values[key];
         };
-        const json* nameValue = value("name");
+        const json* nameValue = value(ObjectKeys::Name);
         if (!nameValue || !nameValue->is_string()) fail(unnamed(), "needs \"name\" (a string)");
         GameObject* o = parent ? parent->addChild(nameValue->get<std::string>())
                                : scene_.addRoot(nameValue->get<std::string>());
         auto at = [o](const char* what) { return [o, what] { return o->path() + what; }; };
-        if (const json* tag = value("tag")) {
+        if (const json* tag = value(ObjectKeys::Tag)) {
             if (!tag->is_string()) fail(o->path() + ": tag", "expected a string");
             o->setTag(tag->get<std::string>());
         }
-        if (const json* v = value("position")) o->setLocalPosition(vec3(*v, at(": position")));
-        if (const json* v = value("rotation"))
+        if (const json* v = value(ObjectKeys::Position))
+            o->setLocalPosition(vec3(*v, at(": position")));
+        if (const json* v = value(ObjectKeys::Rotation))
             o->setLocalRotation(eulerDegrees(vec3(*v, at(": rotation"))));
-        if (const json* v = value("scale")) o->setLocalScale(vec3(*v, at(": scale")));
-        if (const json* v = value("active")) {
+        if (const json* v = value(ObjectKeys::Scale)) o->setLocalScale(vec3(*v, at(": scale")));
+        if (const json* v = value(ObjectKeys::Active)) {
             if (!v->is_boolean()) fail(o->path(), "\"active\" must be true or false");
             o->setActive(v->get<bool>());
         }
-        checkKeys(node, *o, false);
-        if (instance) checkKeys(*instance, *o, true);
-        for (const json* part : {&node, instance}) {
-            if (!part) continue;
-            if (auto it = part->find(std::string_view("components")); it != part->end()) {
-                if (!it->is_array()) fail(o->path(), "\"components\" must be a list");
-                for (auto& c : *it) component(c, *o);
+        for (const ObjectKeys* part : {&own, &given})
+            if (part->unknown)
+                fail(o->path(), fmt::format("unknown key \"{}\" on an object", *part->unknown));
+        for (const ObjectKeys* part : {&own, &given})
+            if (const json* list = part->values[ObjectKeys::Components]) {
+                if (!list->is_array()) fail(o->path(), "\"components\" must be a list");
+                for (auto& c : *list) component(c, *o);
             }
-        }
-        for (const json* part : {&node, instance}) {
-            if (!part) continue;
-            if (auto it = part->find(std::string_view("children")); it != part->end()) {
-                if (!it->is_array()) fail(o->path(), "\"children\" must be a list");
-                for (auto& child : *it) object(child, o, prefabDepth);
+        for (const ObjectKeys* part : {&own, &given})
+            if (const json* list = part->values[ObjectKeys::Children]) {
+                if (!list->is_array()) fail(o->path(), "\"children\" must be a list");
+                for (auto& child : *list) object(child, o, prefabDepth);
             }
-        }
     }
 
-    void checkKeys(const json& node, const GameObject& o, bool instance) const {
+    // An object's keys in one pass over its map: the values of those it knows, and the first
+    // (in the map's order) it has no use for, faulted once the object exists to name it.
+    struct ObjectKeys {
+        enum Key { Name, Tag, Active, Position, Rotation, Scale, Components, Children, kCount };
+        std::array<const json*, kCount> values{};
+        std::optional<std::string> unknown;
+    };
+    static ObjectKeys readKeys(const json& part, bool instance) {
         static constexpr std::string_view known[] = {"name",     "tag",   "active",     "position",
                                                      "rotation", "scale", "components", "children"};
-        for (auto& [key, v] : node.items()) {
-            const std::string_view k = key;
-            const bool ok = (instance && (k == "prefab" || k == "params")) ||
-                            std::find(std::begin(known), std::end(known), k) != std::end(known);
-            if (!ok) fail(o.path(), fmt::format("unknown key \"{}\" on an object", key));
+        ObjectKeys keys;
+        for (auto it = part.begin(); it != part.end(); ++it) {
+            const std::string_view key = it.key();
+            const auto* found = std::find(std::begin(known), std::end(known), key);
+            if (found != std::end(known))
+                keys.values[static_cast<size_t>(found - std::begin(known))] = &*it;
+            else if (!(instance && (key == "prefab" || key == "params")) && !keys.unknown)
+                keys.unknown = std::string(key);
         }
+        return keys;
     }
 
     // A fault that names no object (prefab expansion): "file: what".
