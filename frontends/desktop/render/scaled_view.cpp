@@ -60,8 +60,8 @@ void ScaledView::begin(int width, int height) {
     if (width != width_ || height != height_) resize(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, width, height);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The renderer clears the colour itself, to the haze.
+    glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 void ScaledView::end(int width, int height) {

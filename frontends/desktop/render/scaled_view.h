@@ -19,7 +19,8 @@ class ScaledView {
     ScaledView& operator=(const ScaledView&) = delete;
 
     bool ready() const { return ready_; }
-    // Binds the target at `width` x `height`, cleared, with its whole area as the viewport.
+    // Binds the target at `width` x `height`, its depth cleared (what is drawn clears the
+    // colour), with its whole area as the viewport.
     void begin(int width, int height);
     // Stretches the target over the framebuffer that was bound at begin, `width` x `height`, and
     // binds that one again with its whole area as the viewport.

@@ -422,7 +422,13 @@ int SceneRenderer::drawBatches(const std::vector<Batch>& batches, GLuint buffer,
 }
 
 int SceneRenderer::draw(const RenderSnapshot& s, int width, int height) {
-    if (!ready_ || width <= 0 || height <= 0) return 0;
+    if (width <= 0 || height <= 0) return 0;
+    if (!ready_) {
+        // Its programs failed to build (reported once): black.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return 0;
+    }
     ++framesDrawn_;
     if (!s.camera.present) return 0;
     const RenderCamera& cam = s.camera;
@@ -480,8 +486,13 @@ int SceneRenderer::draw(const RenderSnapshot& s, int width, int height) {
     collect(s, viewProjection, false, &cam.position, viewBatches_);
     viewInstances_.upload(instances_);
 
-    // Where neither the town nor the sky is drawn, the view looks below the horizon: haze.
+    // Where neither the town nor the sky is drawn, the view looks below the horizon: haze; round
+    // a viewport smaller than the target, black.
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    if (vx > 0 || vy > 0 || vx + vw < width || vy + vh < height) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
     glClearColor(haze.x * 0.95f, haze.y * 0.95f, haze.z * 0.95f, 1);
