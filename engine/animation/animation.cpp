@@ -96,17 +96,23 @@ Animation::Target Animation::targetOf(GameObject& self, const std::string& path,
     return {path.empty() ? &self : self.find(path), p};
 }
 
+// Asked every frame of a playing clip: the check stays small enough to be worked into apply, the
+// search is apart.
 const std::vector<Animation::Target>& Animation::trackTargets(const AnimationClip& c) {
+    const Scene* scene = gameObject()->scene();
+    if (!scene || targetsOf_ != &c || targetsAt_ != scene->structure() ||
+        targets_.size() != c.tracks.size())
+        findTrackTargets(c);
+    return targets_;
+}
+
+void Animation::findTrackTargets(const AnimationClip& c) {
     GameObject& self = *gameObject();
     const Scene* scene = self.scene();
-    if (scene && targetsOf_ == &c && targetsAt_ == scene->structure() &&
-        targets_.size() == c.tracks.size())
-        return targets_;
     targets_.clear();
     for (const auto& track : c.tracks) targets_.push_back(targetOf(self, track.path, track.property));
     targetsOf_ = scene ? &c : nullptr;
     targetsAt_ = scene ? scene->structure() : 0;
-    return targets_;
 }
 
 void Animation::apply(const AnimationClip& c, float t) {

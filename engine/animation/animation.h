@@ -46,6 +46,7 @@ private:
     // What the current clip's tracks write, found by path once while the scene's objects stay
     // the same.
     const std::vector<Target>& trackTargets(const AnimationClip& c);
+    void findTrackTargets(const AnimationClip& c);
     static Target targetOf(GameObject& self, const std::string& path, const std::string& property);
     AnimationClip* current_ = nullptr;
     std::vector<Target> targets_;
