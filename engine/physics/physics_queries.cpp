@@ -220,17 +220,7 @@ void WorldImpl::gatherNearby(Vec3 lo, Vec3 hi, PhysicsWorld::Nearby& nearby) {
     }
     for (btBroadphaseProxy* proxy : nearby.resting)
         if (Intersect(static_cast<btDbvtProxy*>(proxy)->leaf->volume, box)) nearby.proxies.push_back(proxy);
-#ifndef NDEBUG
-    struct Plain : btBroadphaseAabbCallback {
-        std::vector<btBroadphaseProxy*> seen;
-        bool process(const btBroadphaseProxy* proxy) override {
-            seen.push_back(const_cast<btBroadphaseProxy*>(proxy));
-            return true;
-        }
-    } plain;
-    broadphase.aabbTest(toBt(lo), toBt(hi), plain);
-    assert(plain.seen == nearby.proxies);
-#endif
+    assert(broadphase.aabbTestList(toBt(lo), toBt(hi)) == nearby.proxies);
     nearby.lo = lo;
     nearby.hi = hi;
 }

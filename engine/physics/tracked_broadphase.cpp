@@ -1,5 +1,7 @@
 #include "engine/physics/tracked_broadphase.h"
 
+#include <utility>
+
 namespace bv::physics {
 namespace {
 
@@ -27,6 +29,18 @@ void TrackedBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     // comes to, the objects whose bounds were last given two searches ago, into it.
     if (m_fixedleft || m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]) ++fixedChanges_;
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+}
+
+std::vector<btBroadphaseProxy*> TrackedBroadphase::aabbTestList(const btVector3& lo, const btVector3& hi) {
+    struct List : btBroadphaseAabbCallback {
+        std::vector<btBroadphaseProxy*> seen;
+        bool process(const btBroadphaseProxy* proxy) override {
+            seen.push_back(const_cast<btBroadphaseProxy*>(proxy));
+            return true;
+        }
+    } list;
+    aabbTest(lo, hi, list);
+    return std::move(list.seen);
 }
 
 void TrackedBroadphase::resetPool(btDispatcher* dispatcher) {

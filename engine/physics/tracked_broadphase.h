@@ -5,6 +5,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace bv::physics {
 
@@ -15,6 +16,8 @@ public:
     std::uint64_t fixedChanges() const { return fixedChanges_; }
     // Said by whoever rebuilds that tree by hand.
     void fixedReshaped() { ++fixedChanges_; }
+    // What aabbTest reports for the box lo..hi, in its order (for checks of other searches).
+    std::vector<btBroadphaseProxy*> aabbTestList(const btVector3& lo, const btVector3& hi);
 
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,

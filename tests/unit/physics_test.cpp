@@ -711,7 +711,7 @@ TEST_F(PhysicsNearby, AGatheringKeptFromStepToStepFindsWhatTheBroadphaseHolds) {
     GameObject* crate = object("crate", {3, 3, -5});
     box(crate, {1, 1, 1});
     body(crate, true);
-    auto& broadphase = static_cast<btDbvtBroadphase&>(*world().bullet().getBroadphase());
+    auto& broadphase = static_cast<physics::TrackedBroadphase&>(*world().bullet().getBroadphase());
     PhysicsWorld::Nearby kept;
     size_t most = 0;
     // A box that sweeps to and fro across the corner, now and then jumping.
@@ -719,16 +719,9 @@ TEST_F(PhysicsNearby, AGatheringKeptFromStepToStepFindsWhatTheBroadphaseHolds) {
         const float x = -6 + 0.1f * static_cast<float>(step % 120) + (step % 37 == 0 ? 4.0f : 0.0f);
         const Vec3 lo{x - 2, -2, -3}, hi{x + 2, 3, 3};
         world().gatherNearby(lo, hi, kept);
-        struct Plain : btBroadphaseAabbCallback {
-            std::vector<btBroadphaseProxy*> seen;
-            bool process(const btBroadphaseProxy* proxy) override {
-                seen.push_back(const_cast<btBroadphaseProxy*>(proxy));
-                return true;
-            }
-        } plain;
-        broadphase.aabbTest(physics::toBt(lo), physics::toBt(hi), plain);
-        EXPECT_EQ(kept.proxies, plain.seen) << when << " step " << step;
-        most = std::max(most, plain.seen.size());
+        const std::vector<btBroadphaseProxy*> plain = broadphase.aabbTestList(physics::toBt(lo), physics::toBt(hi));
+        EXPECT_EQ(kept.proxies, plain) << when << " step " << step;
+        most = std::max(most, plain.size());
     };
     auto action = std::make_unique<InStep>();
     InStep* inStep = action.get();

@@ -100,26 +100,35 @@ TEST(TerrainShape, ReportsBulletsTrianglesToEveryBoxAndNoneWhereNoCellReachesIt)
     EXPECT_GT(walked, 100);
 }
 
-TEST(TerrainShape, SaysAConvexMissesOnlyWhereBulletsOwnPassWouldWalkNoTriangle) {
-    // Hills round flat ground, the terrain placed far from the origin as the town's is, and
-    // boxes and capsules turned every way, resting on the ground, a hair above it and clear,
-    // each asking again as it goes along.
-    constexpr int kWidth = 9, kLength = 9;
+// Hills round flat ground, the terrain placed far from the origin as the town's is (and once
+// turned), with a box and a capsule to ask about.
+struct HillsFarOut {
+    static constexpr int kWidth = 9, kLength = 9;
     const Ground ground = hillsRound(kWidth, kLength, 2, 6, 2, 6, [](int i, int j) {
         return 1.0f + 2.0f * std::cos(0.9f * static_cast<float>(i * j));
     });
-    const std::vector<float>& heights = ground.heights;
-    const float lo = ground.lo, hi = ground.hi;
-    TerrainShape terrain(kWidth, kLength, heights.data(), lo, hi);
-    terrain.setLocalScaling(btVector3(8, 1, 8));
-    btTransform terrainPose = btTransform::getIdentity();
-    terrainPose.setOrigin(btVector3(900, 0.5f * (lo + hi), -700));
-    btBoxShape box(btVector3(1.2f, 0.8f, 2.5f));
-    btCapsuleShape capsule(0.3f, 1.2f);
-    btTransform turned = terrainPose;
-    turned.setRotation(btQuaternion(btVector3(0, 1, 0), 0.3f));
+    TerrainShape terrain{kWidth, kLength, ground.heights.data(), ground.lo, ground.hi};
+    btTransform pose{btMatrix3x3::getIdentity(), btVector3(900, 0.5f * (ground.lo + ground.hi), -700)};
+    btTransform turned{btQuaternion(btVector3(0, 1, 0), 0.3f), pose.getOrigin()};
+    btBoxShape box{btVector3(1.2f, 0.8f, 2.5f)};
+    btCapsuleShape capsule{0.3f, 1.2f};
+    HillsFarOut() { terrain.setLocalScaling(btVector3(8, 1, 8)); }
+};
 
-    int missed = 0, reaches = 0, asked = 0;
+TEST(TerrainShape, SaysAConvexOrItsSweepMissesOnlyWhereBulletsOwnPassWouldWalkNoTriangle) {
+    // Hills round flat ground, the terrain placed far from the origin as the town's is, and
+    // boxes and capsules turned every way, resting on the ground, a hair above it and clear,
+    // and swept short ways from there over and into the hills, each asking again as it goes.
+    const HillsFarOut hills;
+    const std::vector<float>& heights = hills.ground.heights;
+    const float lo = hills.ground.lo, hi = hills.ground.hi;
+    const TerrainShape& terrain = hills.terrain;
+    const btTransform& terrainPose = hills.pose;
+    const btTransform& turned = hills.turned;
+    const btBoxShape& box = hills.box;
+    const btCapsuleShape& capsule = hills.capsule;
+
+    int missed = 0, reaches = 0, asked = 0, sweepsMissed = 0, sweepsReach = 0;
     for (const btConvexShape* shape : {static_cast<const btConvexShape*>(&box), static_cast<const btConvexShape*>(&capsule)})
         for (float x = -40; x <= 40; x += 3.3f)
             for (float z = -40; z <= 40; z += 4.1f)
@@ -145,60 +154,30 @@ TEST(TerrainShape, SaysAConvexMissesOnlyWhereBulletsOwnPassWouldWalkNoTriangle) 
                             ++reaches;
                         }
                         EXPECT_FALSE(terrain.missesConvex(*shape, pose, turned));
+                        for (const btVector3 way : {btVector3(0.05f, 0, 0.02f), btVector3(0, -0.3f, 0), btVector3(-2, 0.5f, 1)}) {
+                            const btTransform to(pose.getRotation(), pose.getOrigin() + way);
+                            // The box btCollisionWorld::objectQuerySingle hands the triangle walk.
+                            const btTransform toTerrain = terrainPose.inverse();
+                            const btVector3 fromLocal = toTerrain * pose.getOrigin(), toLocal = toTerrain * to.getOrigin();
+                            btVector3 shapeLo, shapeHi;
+                            shape->getAabb(btTransform(toTerrain.getBasis() * to.getBasis()), shapeLo, shapeHi);
+                            btVector3 sweepLo = fromLocal, sweepHi = fromLocal;
+                            sweepLo.setMin(toLocal);
+                            sweepHi.setMax(toLocal);
+                            const bool sweepWalks = terrain.mayTouch(sweepLo + shapeLo, sweepHi + shapeHi);
+                            const bool sweepMisses = terrain.missesSweep(*shape, pose, to, terrainPose);
+                            ASSERT_EQ(terrain.missesSweep(*shape, pose, to, terrainPose, another), sweepMisses);
+                            ASSERT_FALSE(sweepMisses && sweepWalks) << "swept from " << x << ", " << y << ", " << z;
+                            ++(sweepMisses ? sweepsMissed : sweepsReach);
+                            EXPECT_FALSE(terrain.missesSweep(*shape, pose, to, turned));
+                        }
                     }
     EXPECT_GT(missed, 100);
     EXPECT_GT(reaches, 100);
+    EXPECT_GT(sweepsMissed, 100);
+    EXPECT_GT(sweepsReach, 100);
     // Something that is not convex is never answered.
     EXPECT_FALSE(terrain.missesConvex(terrain, terrainPose, terrainPose));
-}
-
-TEST(TerrainShape, SaysASweepMissesOnlyWhereBulletsOwnSweepWouldWalkNoTriangle) {
-    // The same hills; capsules and boxes swept short ways every way over and into them, from a
-    // few asking again as they go.
-    constexpr int kWidth = 9, kLength = 9;
-    const Ground ground = hillsRound(kWidth, kLength, 2, 6, 2, 6, [](int i, int j) {
-        return 1.0f + 2.0f * std::cos(0.9f * static_cast<float>(i * j));
-    });
-    TerrainShape terrain(kWidth, kLength, ground.heights.data(), ground.lo, ground.hi);
-    terrain.setLocalScaling(btVector3(8, 1, 8));
-    btTransform terrainPose = btTransform::getIdentity();
-    terrainPose.setOrigin(btVector3(900, 0.5f * (ground.lo + ground.hi), -700));
-    btBoxShape box(btVector3(1.2f, 0.8f, 2.5f));
-    btCapsuleShape capsule(0.3f, 1.2f);
-    btTransform turned = terrainPose;
-    turned.setRotation(btQuaternion(btVector3(0, 1, 0), 0.3f));
-
-    int missed = 0, reaches = 0, asked = 0;
-    for (const btConvexShape* shape : {static_cast<const btConvexShape*>(&box), static_cast<const btConvexShape*>(&capsule)})
-        for (float x = -40; x <= 40; x += 3.7f)
-            for (float z = -40; z <= 40; z += 4.3f)
-                for (float y : {-0.2f, 0.0f, 0.79f, 0.81f, 1.5f, 3.1f, 6.0f})
-                    for (const btVector3 way : {btVector3(0.05f, 0, 0.02f), btVector3(0, -0.3f, 0), btVector3(-2, 0.5f, 1)}) {
-                        const btQuaternion yaw(btVector3(0, 1, 0), 0.4f * static_cast<float>(asked % 5));
-                        const btVector3 start = terrainPose.getOrigin() + btVector3(x, y - 0.5f * (ground.lo + ground.hi), z);
-                        const btTransform from(yaw, start), to(yaw, start + way);
-                        // The box btCollisionWorld::objectQuerySingle hands the triangle walk.
-                        const btTransform toTerrain = terrainPose.inverse();
-                        const btVector3 fromLocal = toTerrain * from.getOrigin(), toLocal = toTerrain * to.getOrigin();
-                        btVector3 shapeLo, shapeHi;
-                        shape->getAabb(btTransform(toTerrain.getBasis() * to.getBasis()), shapeLo, shapeHi);
-                        btVector3 bulletLo = fromLocal, bulletHi = fromLocal;
-                        bulletLo.setMin(toLocal);
-                        bulletHi.setMax(toLocal);
-                        const bool walks = terrain.mayTouch(bulletLo + shapeLo, bulletHi + shapeHi);
-                        const void* asker = &ground.heights[static_cast<size_t>(++asked) % 7];
-                        const bool misses = terrain.missesSweep(*shape, from, to, terrainPose);
-                        ASSERT_EQ(terrain.missesSweep(*shape, from, to, terrainPose, asker), misses);
-                        if (misses) {
-                            ++missed;
-                            ASSERT_FALSE(walks) << "at " << x << ", " << y << ", " << z;
-                        } else {
-                            ++reaches;
-                        }
-                        EXPECT_FALSE(terrain.missesSweep(*shape, from, to, turned));
-                    }
-    EXPECT_GT(missed, 100);
-    EXPECT_GT(reaches, 100);
 }
 
 TEST(TerrainShape, ABoxWithANonFiniteCornerGoesToBulletsWalk) {
