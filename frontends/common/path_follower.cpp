@@ -174,6 +174,7 @@ void PathFollower::setPath(Vec3 from, const std::vector<Vec3>& centreLine, Vec3 
     points_.clear();
     limit_.clear();
     along_.clear();
+    slow_.clear();
     progress_ = length_ = 0;
     segment_ = 0;
     if (!inWorld(from) || !inWorld(to)) return;  // no path: drive() brakes
@@ -216,6 +217,7 @@ void PathFollower::setPath(Vec3 from, const std::vector<Vec3>& centreLine, Vec3 
     length_ = along_.back();
     progress_ = 0;
     segment_ = 0;
+    findSlowPoints();
 }
 
 Vec3 PathFollower::pointAt(float s) const {
@@ -253,14 +255,23 @@ void PathFollower::project(Vec3 position) {
     progress_ = std::max(progress_, bestS);
 }
 
+void PathFollower::findSlowPoints() {
+    slow_.clear();
+    for (size_t i = 0; i < limit_.size(); ++i)
+        // Braking room adds to a point's limit only while the braking counts as positive.
+        if (limit_[i] < limits_.cruise || !(limits_.decel >= 0)) slow_.push_back(i);
+}
+
 float PathFollower::speedLimit() const {
     float limit = limits_.cruise;
-    // From the start of the segment the truck is on: inside an arc its own speed holds.
-    for (size_t i = segment_; i < points_.size(); ++i) {
+    // From the start of the segment the truck is on: inside an arc its own speed holds. A point
+    // whose own limit is no lower than the least so far cannot lower it: braking room only adds
+    // to its limit (and the root of a float's square is the float itself).
+    for (auto it = std::lower_bound(slow_.begin(), slow_.end(), segment_); it != slow_.end();
+         ++it) {
+        const size_t i = *it;
         const float ahead = std::max(0.0f, along_[i] - progress_);
-        if (ahead > 90) break;
-        // A point whose own limit is no lower than the least so far cannot lower it: braking
-        // room only adds to its limit (and the root of a float's square is the float itself).
+        if (ahead > 90) break;  // the points lie in order along the path
         if (limit_[i] >= limit && limits_.decel >= 0) continue;
         // The end is planned a metre short so that the truck is at rest on it, not past it.
         const float margin = i + 1 == points_.size() ? 1.0f : 0.0f;

@@ -34,7 +34,10 @@ struct DriveCommand {
 class PathFollower {
   public:
     explicit PathFollower(DriveLimits limits = {}) : limits_(limits) {}
-    void setLimits(const DriveLimits& limits) { limits_ = limits; }
+    void setLimits(const DriveLimits& limits) {
+        limits_ = limits;
+        findSlowPoints();
+    }
     const DriveLimits& limits() const { return limits_; }
 
     // A new path from the truck's position `from` to the place `to` where it comes to rest,
@@ -68,11 +71,15 @@ class PathFollower {
     Vec3 pointAt(float s) const;
     void project(Vec3 position);
     float speedLimit() const;
+    void findSlowPoints();
 
     DriveLimits limits_;
     std::vector<Vec3> points_;
     std::vector<float> along_;  // distance of each point from the start
     std::vector<float> limit_;  // speed allowed at each point
+    // The points whose own limit lies under the cruise (the arcs and the end), in order: no
+    // other point can lower the plan, so its search each frame passes over them alone.
+    std::vector<size_t> slow_;
     float length_ = 0;
     float progress_ = 0;
     size_t segment_ = 0;

@@ -67,5 +67,19 @@ TEST(PathFollowerBadState, FarNodesGiveAShortFinitePathInABlink) {
     EXPECT_EQ(none.drive({0, 0, 0}, {0, 0, 1}, 0).brake, 1);
 }
 
+// The speed plan is made at setPath from the limits then: a later change of limits neither
+// loses the straights' speed nor the braking for the end.
+TEST(PathFollowerPlan, LimitsChangedAfterThePathStillPlanFromEveryPoint) {
+    PathFollower follower;
+    follower.setPath({0, 0, 0}, {{0, 0, -5}, {0, 0, 200}}, {0, 0, 200}, 0);
+    DriveLimits faster;
+    faster.cruise = 20;
+    follower.setLimits(faster);
+    follower.drive({0, 0, 1}, {0, 0, 1}, 10);
+    EXPECT_FLOAT_EQ(follower.plannedSpeed(), DriveLimits{}.cruise);
+    for (float z = 5; z <= 190; z += 5) follower.drive({0, 0, z}, {0, 0, 1}, 10);
+    EXPECT_LT(follower.plannedSpeed(), 8);
+}
+
 }  // namespace
 }  // namespace bv
