@@ -11,10 +11,10 @@ namespace bv {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kSegments = 20;  // around a round shape
 
 class Builder {
   public:
+    explicit Builder(int sides = kRoundSides) : sides_(sides) {}
     std::uint32_t vertex(Vec3 p, Vec3 n) {
         data_.vertices.push_back({p, glm::normalize(n)});
         return static_cast<std::uint32_t>(data_.vertices.size() - 1);
@@ -38,8 +38,8 @@ class Builder {
         const Vec3 n{0, up, 0};
         const auto centre = vertex({0, y, 0}, n);
         std::uint32_t first = 0, previous = 0;
-        for (int s = 0; s <= kSegments; ++s) {
-            const float a = 2 * kPi * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= sides_; ++s) {
+            const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(sides_);
             const auto v = vertex({std::sin(a) * rx, y, std::cos(a) * rz}, n);
             if (s == 0) first = v;
             else triangle(centre, previous, v);
@@ -52,16 +52,16 @@ class Builder {
     void rings(const std::vector<glm::vec4>& profile, float rx, float rz) {
         const auto start = static_cast<std::uint32_t>(data_.vertices.size());
         for (const auto& p : profile)
-            for (int s = 0; s <= kSegments; ++s) {
-                const float a = 2 * kPi * static_cast<float>(s) / kSegments;
+            for (int s = 0; s <= sides_; ++s) {
+                const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(sides_);
                 const float sx = std::sin(a), cz = std::cos(a);
                 // The normal of an ellipse scaled by (rx, rz) divides by the scale.
                 vertex({sx * p.x * rx, p.y, cz * p.x * rz},
                        {sx * p.z / std::max(rx, 1e-6f), p.w, cz * p.z / std::max(rz, 1e-6f)});
             }
-        const std::uint32_t row = kSegments + 1;
+        const auto row = static_cast<std::uint32_t>(sides_ + 1);
         for (std::uint32_t r = 0; r + 1 < profile.size(); ++r)
-            for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s) {
+            for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(sides_); ++s) {
                 const std::uint32_t a = start + r * row + s;
                 quad(a, a + 1, a + row + 1, a + row);
             }
@@ -73,8 +73,12 @@ class Builder {
     }
 
   private:
+    int sides_;
     MeshData data_;
 };
+
+// A sphere's rings from pole to pole for `sides` around: even, so that a capsule has an equator.
+int ringsFor(int sides) { return (sides * 3 / 5 + 1) / 2 * 2; }
 
 MeshData box(Vec3 size) {
     Builder b;
@@ -90,8 +94,8 @@ MeshData box(Vec3 size) {
     return b.finish();
 }
 
-MeshData cylinder(Vec3 size) {
-    Builder b;
+MeshData cylinder(Vec3 size, int sides) {
+    Builder b(sides);
     const float rx = size.x / 2, rz = size.z / 2, h = size.y / 2;
     b.rings({{1, -h, 1, 0}, {1, h, 1, 0}}, rx, rz);
     b.disc(h, 1, rx, rz);
@@ -117,17 +121,17 @@ std::vector<glm::vec4> sphereProfile(int rings, float radiusY, float straight) {
     return p;
 }
 
-MeshData sphere(Vec3 size) {
-    Builder b;
-    b.rings(sphereProfile(12, size.y / 2, 0), size.x / 2, size.z / 2);
+MeshData sphere(Vec3 size, int sides) {
+    Builder b(sides);
+    b.rings(sphereProfile(ringsFor(sides), size.y / 2, 0), size.x / 2, size.z / 2);
     return b.finish();
 }
 
-MeshData capsule(Vec3 size) {
-    Builder b;
+MeshData capsule(Vec3 size, int sides) {
+    Builder b(sides);
     const float r = std::min(size.x, size.z) / 2;
     const float straight = std::max(0.0f, size.y - 2 * r);
-    b.rings(sphereProfile(12, r, straight), size.x / 2, size.z / 2);
+    b.rings(sphereProfile(ringsFor(sides), r, straight), size.x / 2, size.z / 2);
     return b.finish();
 }
 
@@ -142,10 +146,10 @@ MeshData plane(Vec3 size) {
 
 }  // namespace
 
-MeshData buildShape(std::string_view shape, Vec3 size) {
-    if (shape == "cylinder") return cylinder(size);
-    if (shape == "sphere") return sphere(size);
-    if (shape == "capsule") return capsule(size);
+MeshData buildShape(std::string_view shape, Vec3 size, int sides) {
+    if (shape == "cylinder") return cylinder(size, sides);
+    if (shape == "sphere") return sphere(size, sides);
+    if (shape == "capsule") return capsule(size, sides);
     if (shape == "plane") return plane(size);
     return box(size);
 }

@@ -24,10 +24,17 @@ struct MeshData {
     float radius = 0;  // of the sphere about the origin that holds every vertex
 };
 
+// Sides around a round shape: what the town is drawn with, and a coarser one whose corners are
+// every other of those (and of a sphere's rings), so that its mesh lies wholly inside the fine
+// one: the sun's map draws it without shadowing the fine surface it stands for.
+constexpr int kRoundSides = 20;
+constexpr int kCoarseRoundSides = 10;
+
 // Box, cylinder and capsule (along Y), sphere: centred on the origin, `size` their extents
-// (diameters across X and Z, height along Y). Plane: flat at y = 0, size.x by size.z, facing up.
-// An unknown shape is drawn as a box.
-MeshData buildShape(std::string_view shape, Vec3 size);
+// (diameters across X and Z, height along Y), with `sides` around (even; a sphere has
+// three-fifths as many rings, rounded to even). Plane: flat at y = 0, size.x by size.z, facing
+// up. An unknown shape is drawn as a box.
+MeshData buildShape(std::string_view shape, Vec3 size, int sides = kRoundSides);
 
 // The height field as terrain.h lays it out: point (i, j) at (i * spacing, height, j * spacing)
 // from the terrain's origin, each cell split along the diagonal from (i + 1, j) to (i, j + 1).

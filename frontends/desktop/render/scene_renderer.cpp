@@ -160,10 +160,10 @@ void SceneRenderer::makeShadowMap() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-const GpuMesh& SceneRenderer::meshFor(const std::string& shape, glm::vec3 size) {
-    const std::string key = fmt::format("{} {} {} {}", shape, size.x, size.y, size.z);
+const GpuMesh& SceneRenderer::meshFor(const std::string& shape, glm::vec3 size, int sides) {
+    const std::string key = fmt::format("{} {} {} {} {}", shape, size.x, size.y, size.z, sides);
     auto& mesh = meshes_[key];
-    if (!mesh) mesh = std::make_unique<GpuMesh>(buildShape(shape, size));
+    if (!mesh) mesh = std::make_unique<GpuMesh>(buildShape(shape, size, sides));
     return *mesh;
 }
 
@@ -238,7 +238,8 @@ void SceneRenderer::collect(const RenderSnapshot& s, const glm::mat4& viewProjec
     for (const auto& item : s.items) {
         const Mesh& m = s.meshes[static_cast<size_t>(item.mesh)];
         auto& mesh = meshOf_[static_cast<size_t>(item.mesh)];
-        if (!mesh) mesh = &meshFor(m.shape, m.size);
+        // The sun's map is 18 cm a texel: its round casters need not be as smooth as the view's.
+        if (!mesh) mesh = &meshFor(m.shape, m.size, castersOnly ? kCoarseRoundSides : kRoundSides);
         const Material* paint = s.material(item, 0);
         Pattern pattern = Pattern::Plain;
         if (paint) {

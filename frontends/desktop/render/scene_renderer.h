@@ -41,7 +41,7 @@ class SceneRenderer {
         size_t first;  // into instances_
         int count;
     };
-    const GpuMesh& meshFor(const std::string& shape, glm::vec3 size);
+    const GpuMesh& meshFor(const std::string& shape, glm::vec3 size, int sides = kRoundSides);
     const GpuMesh& terrainMesh(const struct RenderTerrain& terrain);
     // Adds to instances_, and fills `batches` with, what lies inside `viewProjection`'s view
     // (with `castersOnly`, what casts a shadow); with an `eye`, in the order to draw from it.
