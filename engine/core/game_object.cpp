@@ -150,8 +150,7 @@ void GameObject::wroteThrough() {
     markChildrenStale();
 }
 
-void GameObject::markWorldDirty() {
-    if (worldDirty_) return;
+void GameObject::markCleanWorldDirty() {
     worldDirty_ = true;
     matrixDirty_ = true;
     markChildrenStale();

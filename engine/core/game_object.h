@@ -166,7 +166,12 @@ private:
             listener_->transformChanged(*this);
         }
     }
-    void markWorldDirty();
+    // Marking stops at an object already dirty: that test is made in line, since a turned
+    // object that nobody reads (a car's wheel) is dirty at every turn.
+    void markWorldDirty() {
+        if (!worldDirty_) markCleanWorldDirty();
+    }
+    void markCleanWorldDirty();
     // After a setter wrote its value through: the identity flag and the matrix follow, and the
     // descendants' world values are stale.
     void wroteThrough();

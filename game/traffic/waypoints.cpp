@@ -119,8 +119,15 @@ void W::move(bool go) {
 }
 
 void W::wheelRotate(GameObject& wheel) {
+    // The step is a turn about x alone, (c, s, 0, 0): its product written out takes 8 products
+    // in place of 16.
     static const Quat step = eulerDegrees({kWheelStep, 0, 0});
-    wheel.rotateOwnAxes(step);
+    const float c = step.w, s = step.x;
+    const Quat q = wheel.localRotation();
+    const Quat r{q.w * c - q.x * s, q.x * c + q.w * s, q.y * c + q.z * s, q.z * c - q.y * s};
+    // A unit turned by a unit stays unit to rounding: one Newton step towards length 1 keeps
+    // it there without a square root and a division.
+    wheel.setLocalRotation(r * (1.5f - 0.5f * glm::dot(r, r)));
 }
 
 int W::carsLevel() {

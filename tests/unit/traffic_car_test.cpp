@@ -207,6 +207,21 @@ TEST_P(TrafficWheels, TurnTenDegreesAFrameWhatEverTheFrameRate) {
 INSTANTIATE_TEST_SUITE_P(FrameRates, TrafficWheels,
                          ::testing::Values(WheelCase{60, 15, 150}, WheelCase{30, 7, 70}));
 
+// A wheel's turn is worked out from its rotation of the frame before, without a square root:
+// through a long drive it stays a unit rotation and keeps to the turn's whole count.
+TEST_F(TrafficCar, AWheelTurnedForAnHourOfFramesStaysUnitAndOnItsAngle) {
+    GameObject& wheel = object("/car/w1");
+    const Quat start = eulerDegrees({0, 90, 30});
+    wheel.setLocalRotation(start);
+    // 36 turns of 10 degrees make one whole turn: 6,000 whole turns, an hour at 60 frames a second.
+    for (int turn = 0; turn < 36 * 6000; ++turn) car().wheelRotate(wheel);
+    const Quat got = wheel.localRotation();
+    EXPECT_NEAR(glm::length(got), 1.0f, 1e-6f);
+    EXPECT_LT(angleDegrees(got, start), 0.5f);
+    car().wheelRotate(wheel);
+    EXPECT_LT(angleDegrees(wheel.localRotation(), got * eulerDegrees({-10, 0, 0})), 1e-3f);
+}
+
 TEST_F(TrafficCar, AStoppedCarsWheelsStandStill) {
     touch("/truck");
     const Quat before = object("/car/w0").localRotation();
