@@ -18,6 +18,18 @@ Quat canonicalSign(Quat q) {
     return big < 0 ? -q : q;
 }
 
+// asin on [-0.5, 0.5] by its minimax polynomial, good to float precision.
+float asinHalf(float x) {
+    const float z = x * x;
+    return x + x * z * (1.6666752422e-1f + z * (7.4953002686e-2f + z * (4.5470025998e-2f + z * (2.4181311049e-2f + z * 4.2163199048e-2f))));
+}
+
+// acos for c in [0, 1], to float precision, without a call into the maths library.
+float acosUnit(float c) {
+    if (c > 0.5f) return 2 * asinHalf(std::sqrt(0.5f * (1 - c)));
+    return 1.57079632679f - asinHalf(c);
+}
+
 // The half angle's (cos, sin) of the yaw about +Y taking +Z to (x, 0, z), h = |(x, z)| > 0, len
 // the direction's whole length: the pair is (h + z, x), or (x, h - z) when the target lies
 // behind. Both ways the pair's larger part is positive.
@@ -124,7 +136,7 @@ Quat slerp(Quat a, Quat b, float t) {
     // sine and cosine (under a quarter turn) by their series, in place of an angle and three sines.
     // sin((1 - t) theta) = sin theta cos(t theta) - cos theta sin(t theta).
     if (c <= 0.995f && t <= 0.5f) {
-        const float theta = std::acos(c);
+        const float theta = acosUnit(c);
         const float sinTheta = std::sqrt((1 - c) * (1 + c));
         const float x = t * theta, x2 = x * x;
         const float sinX =
