@@ -115,14 +115,6 @@ void GameObject::destroy() {
     if (scene_) scene_->queueDestroy(this);
 }
 
-namespace {
-
-bool isIdentity(Vec3 position, Quat rotation, Vec3 scale) {
-    return position == Vec3{0, 0, 0} && rotation == Quat{1, 0, 0, 0} && scale == Vec3{1, 1, 1};
-}
-
-}  // namespace
-
 void GameObject::refreshWorld() const {
     if (parent_ && !parent_->world().identity) {
         const World& p = parent_->world_;
@@ -138,16 +130,9 @@ void GameObject::refreshWorld() const {
     if (parent_ && parent_->childrenStale_) parent_->childrenStale_ = false;
 }
 
-void GameObject::markChildrenStale() {
-    if (childrenStale_) return;
+void GameObject::markEachChildStale() {
     for (auto& child : children_) child->markWorldDirty();
     childrenStale_ = true;
-}
-
-void GameObject::wroteThrough() {
-    world_.identity = isIdentity(localPosition_, localRotation_, localScale_);
-    matrixDirty_ = true;
-    markChildrenStale();
 }
 
 void GameObject::markCleanWorldDirty() {

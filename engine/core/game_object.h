@@ -109,7 +109,7 @@ public:
     const glm::mat4& worldMatrix() const;
     void setPosition(Vec3 world);
     void setRotation(Quat world);
-    Vec3 forward() const { return rotation() * kForward; }
+    Vec3 forward() const { return forwardOf(rotation()); }
     Vec3 up() const { return rotation() * kWorldUp; }
     Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
     // Turns so that +Z points at `target` with +Y as close as possible to world up.
@@ -174,8 +174,19 @@ private:
     void markCleanWorldDirty();
     // After a setter wrote its value through: the identity flag and the matrix follow, and the
     // descendants' world values are stale.
-    void wroteThrough();
-    void markChildrenStale();
+    void wroteThrough() {
+        world_.identity = isIdentity(localPosition_, localRotation_, localScale_);
+        matrixDirty_ = true;
+        markChildrenStale();
+    }
+    // Every child is marked once until one of them is asked for again: that test is made in line.
+    void markChildrenStale() {
+        if (!childrenStale_) markEachChildStale();
+    }
+    void markEachChildStale();
+    static bool isIdentity(Vec3 position, Quat rotation, Vec3 scale) {
+        return position == Vec3{0, 0, 0} && rotation == Quat{1, 0, 0, 0} && scale == Vec3{1, 1, 1};
+    }
 
     // What a frame's transform work reads and writes comes first, in whole cache lines (the
     // object starts a line): the first holds the base, the parent and the offsets; the second
