@@ -33,17 +33,25 @@ float acosUnit(float c) {
 // The half angle's (cos, sin) of the yaw about +Y taking +Z to (x, 0, z), h = |(x, z)| > 0, len
 // the direction's whole length: the pair is (h + z, x), or (x, h - z) when the target lies
 // behind. Both ways the pair's larger part is positive.
+// The pair is left at its own length here: a caller with a second half angle to scale takes
+// both lengths with one square root and one division.
+Vec2 yawHalfPair(float x, float z, float h, float len) {
+    if (h < 1e-6f * len) return {1, 0};
+    if (z >= 0) return {h + z, x};
+    return {x, h - z};
+}
+
 Vec2 yawHalfAngle(float x, float z, float h, float len) {
-    float yw, yy;
-    if (h < 1e-6f * len) {
-        yw = 1, yy = 0;
-    } else if (z >= 0) {
-        yw = h + z, yy = x;
-    } else {
-        yw = x, yy = h - z;
-    }
-    const float yn = 1.0f / std::sqrt(yw * yw + yy * yy);
-    return {yw * yn, yy * yn};
+    const Vec2 p = yawHalfPair(x, z, h, len);
+    return p * (1.0f / std::sqrt(p.x * p.x + p.y * p.y));
+}
+
+// `q` scaled to length 1. Near it already, as a product or blend of unit rotations is, one
+// Newton step gets there to the float's precision without a square root and a division.
+Quat unitLength(Quat q) {
+    const float n = glm::dot(q, q);
+    if (std::abs(n - 1) < 1e-4f) return q * (1.5f - 0.5f * n);
+    return glm::normalize(q);
 }
 }  // namespace
 
@@ -52,14 +60,13 @@ Quat lookRotationUpright(Vec3 f) {
     const float h = std::sqrt(hh);
     const float len = std::sqrt(hh + f.y * f.y);
     if (len < 1e-6f) return kIdentity;
-    const Vec2 yaw = yawHalfAngle(f.x, f.z, h, len);
+    const Vec2 yaw = yawHalfPair(f.x, f.z, h, len);
     const float yw = yaw.x, yy = yaw.y;
     // Pitch about +X, taking the level heading up or down to f.
-    float pw = len + h, px = -f.y;
-    const float pn = 1.0f / std::sqrt(pw * pw + px * px);
-    pw *= pn, px *= pn;
-    // yaw * pitch
-    return canonicalSign(Quat{yw * pw, yw * px, yy * pw, -yy * px});
+    const float pw = len + h, px = -f.y;
+    // yaw * pitch, both pairs brought to length 1 at once
+    const float n = 1.0f / std::sqrt((yw * yw + yy * yy) * (pw * pw + px * px));
+    return canonicalSign(Quat{yw * pw, yw * px, yy * pw, -yy * px} * n);
 }
 
 Quat lookRotationLevel(Vec3 f) {
@@ -129,7 +136,7 @@ Quat slerp(Quat a, Quat b, float t) {
             const float k2 = k * k;
             return k * (1 + th2 * ((1 - k2) * (1.0f / 6) + th2 * (7 - k2 * (10 - 3 * k2)) * (1.0f / 360)));
         };
-        return glm::normalize(a * weight(1 - t) + b * weight(t));
+        return unitLength(a * weight(1 - t) + b * weight(t));
     }
     // Further apart, but a step of at most half the way (a turning car or walker takes a
     // thirtieth or a twentieth a frame): one angle from the maths library, and the step's own
@@ -144,7 +151,7 @@ Quat slerp(Quat a, Quat b, float t) {
         const float cosX =
             1 + x2 * (-0.5f + x2 * (1.0f / 24 + x2 * (-1.0f / 720 + x2 * (1.0f / 40320 - x2 * (1.0f / 3628800)))));
         const float wb = sinX / sinTheta;
-        return glm::normalize(a * (cosX - c * wb) + b * wb);
+        return unitLength(a * (cosX - c * wb) + b * wb);
     }
     return glm::normalize(glm::slerp(a, b, t));
 }

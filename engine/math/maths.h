@@ -29,6 +29,13 @@ inline Quat lookRotation(Vec3 forward) { return lookRotationUpright(forward); }
 // The look with world up along (forward.x, 0, forward.z), its height left out: a turn about +Y
 // alone, as a walker turns. A direction with no level part gives the identity.
 Quat lookRotationLevel(Vec3 forward);
+// The rotation's +Z, `q * kForward` written out: the products with the axis's zeros and one
+// left out, the same sums in the same order.
+inline Vec3 forwardOf(Quat q) {
+    const Vec3 uv{q.y, -q.x, 0};
+    const Vec3 uuv{q.z * q.x, q.z * q.y, -(q.x * q.x) - q.y * q.y};
+    return Vec3{0, 0, 1} + (uv * q.w + uuv) * 2.0f;
+}
 // Rotation from Euler angles in degrees: about z, then x, then y.
 Quat eulerDegrees(Vec3 degrees);
 // The Euler angles in degrees (each in [0, 360)) that eulerDegrees turns back into `q`.

@@ -96,7 +96,7 @@ void W::move(bool go) {
     const float dt = engine().time().deltaTime;
     const Vec3 d = marker->position() - self.position();
     // A marker exactly at the car's centre gives no direction: the car keeps its heading.
-    if (glm::length(d) > 1e-6f) rotation = lookRotation(d);
+    if (glm::dot(d, d) > 1e-12f) rotation = lookRotation(d);
     self.setRotation(slerp(self.rotation(), rotation, std::min(2 * dt, 1.0f)));
     body_->velocity = self.forward() * speed;
     // A car's wheels start alike and turn alike: a wheel whose rotation is, bit for bit, the one

@@ -108,7 +108,7 @@ bool WT::approach(const Leg& leg, Vec3& at, bool& moved) {
     if (distance > kReach) {
         play(kWalk);
         // A goal straight above or below gives no heading: the walker keeps its own.
-        if (glm::length(Vec2{d.x, d.z}) > 1e-6f)
+        if (d.x * d.x + d.z * d.z > 1e-12f)
             self.setRotation(slerp(self.rotation(), lookRotationLevel(d),
                                    std::min(rotationSpeed * dt, 1.0f)));
         at += self.forward() * moveSpeed * dt;
