@@ -46,13 +46,6 @@ Vec2 yawHalfAngle(float x, float z, float h, float len) {
     return p * (1.0f / std::sqrt(p.x * p.x + p.y * p.y));
 }
 
-// `q` scaled to length 1. Near it already, as a product or blend of unit rotations is, one
-// Newton step gets there to the float's precision without a square root and a division.
-Quat unitLength(Quat q) {
-    const float n = glm::dot(q, q);
-    if (std::abs(n - 1) < 1e-4f) return q * (1.5f - 0.5f * n);
-    return glm::normalize(q);
-}
 }  // namespace
 
 Quat lookRotationUpright(Vec3 f) {

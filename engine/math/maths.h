@@ -2,6 +2,8 @@
 // The engine's maths conventions on top of GLM: Y up, +Z forward, +X right; angles in degrees at the
 // edges (scene files, game code), radians inside. Euler angles (x, y, z) rotate about z, then x,
 // then y. Interpolation factors are clamped to [0, 1].
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -35,6 +37,13 @@ inline Vec3 forwardOf(Quat q) {
     const Vec3 uv{q.y, -q.x, 0};
     const Vec3 uuv{q.z * q.x, q.z * q.y, -(q.x * q.x) - q.y * q.y};
     return Vec3{0, 0, 1} + (uv * q.w + uuv) * 2.0f;
+}
+// `q` scaled to length 1. Near it already, as a product or blend of unit rotations is, one
+// Newton step gets there to the float's precision without a square root and a division.
+inline Quat unitLength(Quat q) {
+    const float n = glm::dot(q, q);
+    if (std::abs(n - 1) < 1e-4f) return q * (1.5f - 0.5f * n);
+    return glm::normalize(q);
 }
 // Rotation from Euler angles in degrees: about z, then x, then y.
 Quat eulerDegrees(Vec3 degrees);

@@ -125,9 +125,8 @@ void W::wheelRotate(GameObject& wheel) {
     const float c = step.w, s = step.x;
     const Quat q = wheel.localRotation();
     const Quat r{q.w * c - q.x * s, q.x * c + q.w * s, q.y * c + q.z * s, q.z * c - q.y * s};
-    // A unit turned by a unit stays unit to rounding: one Newton step towards length 1 keeps
-    // it there without a square root and a division.
-    wheel.setLocalRotation(r * (1.5f - 0.5f * glm::dot(r, r)));
+    // A unit turned by a unit stays unit to rounding, which the Newton step keeps.
+    wheel.setLocalRotation(unitLength(r));
 }
 
 int W::carsLevel() {
