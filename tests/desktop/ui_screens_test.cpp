@@ -48,15 +48,25 @@ TEST_P(UiScreenSizes, MenusFitTheWindowWithoutOverlapsAndKeepTheirCorners) {
     const std::string size = fmt::format("{}x{}", w, h);
     const std::string tag = "ui_menus_" + size;
     Shot s = play(tag,
-                  "scene Mainmenu\nseconds 0.5\ndump ui\nscreenshot " + picture(tag + "_main").string() +
+                  "scene startup\nseconds 0.5\ndump ui\nscreenshot " + picture(tag + "_startup").string() +
+                      "\nscene Mainmenu\nseconds 0.5\ndump ui\nscreenshot " + picture(tag + "_main").string() +
                       "\nscene levelselection\nseconds 0.5\ndump ui\nscreenshot " +
                       picture(tag + "_levels").string() + "\n",
                   size);
     ASSERT_EQ(s.run.status, 0) << s.run.out;
     const auto listings = readUiListings(s.run.out);
-    ASSERT_EQ(listings.size(), 2u) << s.run.out;
-    for (const UiListing& ui : listings) {
+    ASSERT_EQ(listings.size(), 3u) << s.run.out;
+    const char* const backdrops[] = {"/startup/canvas/backdrop", "/Mainmenu/canvas/backdrop",
+                                     "/levelselection/canvas/backdrop"};
+    for (size_t screen = 0; screen < listings.size(); ++screen) {
+        const UiListing& ui = listings[screen];
         ASSERT_FALSE(ui.widgets.empty());
+        // A screen's backdrop fills the window at any shape: bands beside it would show the town.
+        const std::string backdrop = backdrops[screen];
+        ASSERT_TRUE(ui.has(backdrop)) << backdrop << " at " << size;
+        const WidgetRect b = ui.at(backdrop);
+        EXPECT_TRUE(b.x <= 0 && b.y <= 0 && b.x + b.w >= w && b.y + b.h >= h)
+            << backdrop << " covers " << b.x << " " << b.y << " " << b.w << " " << b.h << " of " << size;
         std::vector<std::pair<std::string, WidgetRect>> buttons;
         for (const auto& [path, r] : ui.widgets) {
             EXPECT_GE(r.x, 0) << path << " is cut at " << size;
@@ -71,7 +81,7 @@ TEST_P(UiScreenSizes, MenusFitTheWindowWithoutOverlapsAndKeepTheirCorners) {
                     << buttons[i].first << " overlaps " << buttons[j].first << " at " << size;
     }
 
-    const UiListing& main = listings[0];
+    const UiListing& main = listings[1];
     Picture menu(picture(tag + "_main"));
     ASSERT_TRUE(menu.loaded());
     const WidgetRect play = main.at("/Mainmenu/canvas/menupanel/play");
