@@ -9,6 +9,22 @@ bool fixed(const btBroadphaseProxy* proxy) {
     return static_cast<const btDbvtProxy*>(proxy)->stage == btDbvtBroadphase::STAGECOUNT;
 }
 
+// The broadphase's stage lists, linked as it links them.
+void unlink(btDbvtProxy& item, btDbvtProxy*& list) {
+    if (item.links[0])
+        item.links[0]->links[1] = item.links[1];
+    else
+        list = item.links[1];
+    if (item.links[1]) item.links[1]->links[0] = item.links[0];
+}
+
+void linkFirst(btDbvtProxy& item, btDbvtProxy*& list) {
+    item.links[0] = nullptr;
+    item.links[1] = list;
+    if (list) list->links[0] = &item;
+    list = &item;
+}
+
 }  // namespace
 
 void TrackedBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
@@ -18,6 +34,21 @@ void TrackedBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
 
 void TrackedBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                                 btDispatcher* dispatcher) {
+    auto* p = static_cast<btDbvtProxy*>(proxy);
+    if (p->stage != STAGECOUNT) {
+        // Bullet's tree update finds the leaf holding the box and leaves the tree alone; its
+        // test that the box meets the leaf (a move, not a jump) passes too.
+        const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+        if (p->leaf->volume.Contain(box) && Intersect(p->leaf->volume, box)) {
+            ++m_updates_call;
+            unlink(*p, m_stageRoots[p->stage]);
+            p->m_aabbMin = aabbMin;
+            p->m_aabbMax = aabbMax;
+            p->stage = m_stageCurrent;
+            linkFirst(*p, m_stageRoots[m_stageCurrent]);
+            return;
+        }
+    }
     // New bounds take a resting object out of the tree into the moving ones' tree.
     const bool wasFixed = fixed(proxy);
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);

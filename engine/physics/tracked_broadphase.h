@@ -20,6 +20,9 @@ public:
     std::vector<btBroadphaseProxy*> aabbTestList(const btVector3& lo, const btVector3& hi);
 
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    // Bullet's own update; a moving object whose new bounds lie inside its leaf's widened box
+    // (most steps of a car, the truck or a walker) gets what Bullet does then without the call
+    // into its tree: the update counted, the bounds set, the proxy moved to the current stage.
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
