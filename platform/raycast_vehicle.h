@@ -11,6 +11,7 @@
 #include "engine/math/maths.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/shape_collider.h"
+#include "platform/stepped_vehicle.h"
 
 namespace bv {
 
@@ -68,7 +69,7 @@ private:
     PhysicsWorld& world_;
     WheelRaycaster raycaster_;
     btRigidBody* chassis_;
-    btRaycastVehicle vehicle_;
+    SteppedVehicle vehicle_;
     Ref<VehicleController> owner_;
     Ref<Rigidbody> rigidbody_;
 };
