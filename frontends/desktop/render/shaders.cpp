@@ -274,13 +274,13 @@ void main() {
 }
 )";
 
-// A rectangle over the whole window, the picture's texels filtered linearly.
+// A rectangle over the whole window as two triangles, the picture's texels filtered linearly.
 const char* const kStretchVertex = R"(#version 330 core
 out vec2 vUv;
+const vec2 kCorners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
 void main() {
-    vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
-    vUv = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.0, 1.0);
+    vUv = kCorners[gl_VertexID];
+    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
