@@ -2,13 +2,68 @@
 
 #include "engine/physics/bounds_update.h"
 
+#include <cstring>
+
 namespace bv::physics {
+namespace {
+
+// Equal bit for bit (the fourth, unused float of each left out).
+bool sameBits(const btVector3& a, const btVector3& b) { return std::memcmp(&a[0], &b[0], 3 * sizeof(btScalar)) == 0; }
+bool sameBits(const btTransform& a, const btTransform& b) {
+    return sameBits(a.getOrigin(), b.getOrigin()) && sameBits(a.getBasis()[0], b.getBasis()[0]) &&
+           sameBits(a.getBasis()[1], b.getBasis()[1]) && sameBits(a.getBasis()[2], b.getBasis()[2]);
+}
+
+}  // namespace
 
 void SteppedWorld::updateAabbs() {
     // btCollisionWorld::updateAabbs, each update made through updateBounds.
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* o = m_collisionObjects[i];
         if (m_forceUpdateAllAabbs || o->isActive()) updateBounds(*this, *o);
+    }
+}
+
+void SteppedWorld::predictUnconstraintMotion(btScalar timeStep) {
+    // btDiscreteDynamicsWorld::predictUnconstraintMotion, body by body in its order.
+    predictions_.resize(m_nonStaticRigidBodies.size());
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        Prediction& p = predictions_[i];
+        p.body = nullptr;
+        if (body->isStaticOrKinematicObject()) continue;
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        p.body = body;
+        p.from = body->getWorldTransform();
+        p.to = body->getInterpolationWorldTransform();
+        p.linear = body->getLinearVelocity();
+        p.angular = body->getAngularVelocity();
+        p.timeStep = timeStep;
+    }
+}
+
+void SteppedWorld::integrateTransforms(btScalar timeStep) {
+    // btDiscreteDynamicsWorld::integrateTransforms: each body's integration is its prediction
+    // again from what the solve left (a pure function of the body's pose, velocities and the
+    // step), so a body the solve left untouched (a car on its way, touching nothing) takes the
+    // pose already predicted. Bodies with continuous collision, and the restitution pass
+    // Bullet's own integration adds when asked, go through Bullet's.
+    if (m_applySpeculativeContactRestitution) {
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        return;
+    }
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        const Prediction* p = i < predictions_.size() ? &predictions_[i] : nullptr;
+        if (body->isActive() && !body->isStaticOrKinematicObject() && body->getCcdSquareMotionThreshold() == 0 &&
+            p && p->body == body && p->timeStep == timeStep && sameBits(p->linear, body->getLinearVelocity()) &&
+            sameBits(p->angular, body->getAngularVelocity()) && sameBits(p->from, body->getWorldTransform())) {
+            body->setHitFraction(1.f);
+            body->proceedToTransform(p->to);
+            continue;
+        }
+        integrateTransformsInternal(&m_nonStaticRigidBodies[i], 1, timeStep);
     }
 }
 

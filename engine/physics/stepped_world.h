@@ -12,12 +12,25 @@ public:
     void updateAabbs() override;
 
 protected:
+    // Bullet's prediction of each body's motion, the pose it reached and what it came from kept.
+    void predictUnconstraintMotion(btScalar timeStep) override;
+    // Bullet's integration, a body the solve left as the prediction found it (its pose and its
+    // velocities the same, bit for bit) taking the pose the prediction reached.
+    void integrateTransforms(btScalar timeStep) override;
     // Continuous collision's contacts made only for bodies with a motion threshold.
     void createPredictiveContacts(btScalar timeStep) override;
     // The spin's gyroscopic term worked out only for bodies that spin.
     void solveConstraints(btContactSolverInfo& solverInfo) override;
 
 private:
+    // A body's prediction in this step: from its pose and velocities, over the step, to a pose.
+    struct Prediction {
+        const btRigidBody* body = nullptr;
+        btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
+        btVector3 linear{0, 0, 0}, angular{0, 0, 0};
+        btScalar timeStep = 0;
+    };
+    btAlignedObjectArray<Prediction> predictions_;  // by place in m_nonStaticRigidBodies
     btAlignedObjectArray<btRigidBody*> unspun_;  // bodies whose term is off for this solve
 };
 

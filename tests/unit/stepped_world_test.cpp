@@ -1,6 +1,8 @@
 // The physics world's Bullet world steps bodies bit for bit as Bullet's own does, with the work
 // it leaves out: a body that does not spin, one that spins, one with a threshold for continuous
-// collision, crossing a trigger and landing on a box.
+// collision, crossing a trigger and landing on a box; a damped car that turns as it goes and one
+// that runs into a block (integrated from the prediction while nothing touches them, again once
+// the solve changes them).
 #include <gtest/gtest.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -38,6 +40,18 @@ struct Scene {
         fast.setLinearVelocity(btVector3(0, -80, 0));  // through the thin ground without it
         fast.setCcdMotionThreshold(0.1f);
         fast.setCcdSweptSphereRadius(0.2f);
+        // Damped and turning, gravity off; and one driven into a block that does not move.
+        btRigidBody& turning = add(box, 800, btVector3(-5, 1, -6));
+        turning.setFlags(turning.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        turning.setGravity(btVector3(0, 0, 0));
+        turning.setDamping(0.3f, 0.2f);
+        turning.setLinearVelocity(btVector3(5, 0, 0.5f));
+        turning.setAngularVelocity(btVector3(0, 0.7f, 0));
+        add(box, 0, btVector3(2, 1, 10));
+        btRigidBody& bumper = add(box, 1000, btVector3(-4, 1, 10));
+        bumper.setFlags(bumper.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        bumper.setGravity(btVector3(0, 0, 0));
+        bumper.setLinearVelocity(btVector3(3, 0, 0));
     }
     btRigidBody& add(btBoxShape& shape, float mass, const btVector3& at) {
         btVector3 inertia(0, 0, 0);
@@ -70,6 +84,8 @@ TEST(SteppedWorld, StepsBodiesBitForBitAsBulletsWorld) {
             const btRigidBody& b = *bullet.bodies[i];
             const btRigidBody& o = *ours.bodies[i];
             ASSERT_TRUE(sameBits(b.getWorldTransform(), o.getWorldTransform())) << "body " << i << " step " << step;
+            ASSERT_TRUE(sameBits(b.getInterpolationWorldTransform(), o.getInterpolationWorldTransform()))
+                << "body " << i << " step " << step;
             ASSERT_EQ(b.getLinearVelocity(), o.getLinearVelocity()) << "body " << i << " step " << step;
             ASSERT_EQ(b.getAngularVelocity(), o.getAngularVelocity()) << "body " << i << " step " << step;
             ASSERT_EQ(o.getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY, BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
@@ -80,6 +96,8 @@ TEST(SteppedWorld, StepsBodiesBitForBitAsBulletsWorld) {
     EXPECT_LT(ours.bodies[3]->getWorldTransform().getOrigin().y(), 1.2f);
     EXPECT_GT(ours.bodies[1]->getWorldTransform().getOrigin().x(), 5);
     EXPECT_TRUE(ours.bodies[1]->getAngularVelocity().isZero());
+    EXPECT_GT(ours.bodies[4]->getWorldTransform().getOrigin().x(), 0);
+    EXPECT_LT(ours.bodies[6]->getWorldTransform().getOrigin().x(), 0.9f);  // stopped at the block
 }
 
 }  // namespace
