@@ -159,8 +159,8 @@ void GameObject::setTransformListener(TransformListener* listener) {
     changeReported_ = false;
 }
 
-void GameObject::setPosition(Vec3 world) {
-    if (!parent_ || parent_->world().identity) {
+void GameObject::setPositionUnderParent(Vec3 world) {
+    if (parent_->world().identity) {
         setLocalPosition(world);
         return;
     }
@@ -169,8 +169,7 @@ void GameObject::setPosition(Vec3 world) {
     setLocalPosition({s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0});
 }
 
-void GameObject::setRotation(Quat world) {
-    if (!parent_) return setLocalRotation(world);
+void GameObject::setRotationUnderParent(Quat world) {
     const World& p = parent_->world();
     setLocalRotation(glm::normalize(p.identity ? world : glm::inverse(p.rotation) * world));
 }

@@ -107,8 +107,17 @@ public:
     Vec3 lossyScale() const { return world().scale; }
     // Local to world: translation × rotation × scale of the world values.
     const glm::mat4& worldMatrix() const;
-    void setPosition(Vec3 world);
-    void setRotation(Quat world);
+    // A root, or a child of a clean group that adds nothing, takes the world value as its own: the
+    // local setter in line (a walker or a car sets one every frame). Under a parent that moves,
+    // turns or scales, or one not yet worked out, the parent's inverse goes out of line.
+    void setPosition(Vec3 world) {
+        if (!parent_ || (!parent_->worldDirty_ && parent_->world_.identity)) return setLocalPosition(world);
+        setPositionUnderParent(world);
+    }
+    void setRotation(Quat world) {
+        if (!parent_) return setLocalRotation(world);
+        setRotationUnderParent(world);
+    }
     Vec3 forward() const { return forwardOf(rotation()); }
     Vec3 up() const { return rotation() * kWorldUp; }
     Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
@@ -132,6 +141,8 @@ public:
 private:
     friend class Scene;
     void refreshActive(bool parentActive);
+    void setPositionUnderParent(Vec3 world);
+    void setRotationUnderParent(Quat world);
     struct World {
         Vec3 position{0, 0, 0};
         Quat rotation{1, 0, 0, 0};
