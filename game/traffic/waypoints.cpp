@@ -88,6 +88,40 @@ void W::update() {
     if (isMov) move(true);
 }
 
+namespace {
+
+// A wheel's next rotation depends on its rotation alone, and the cars' wheels start alike and
+// turn in the same frames: the last turn worked out serves every wheel that stands, bit for bit,
+// where that one stood, in the same car or the next. (Frames run on one thread.)
+struct WheelTurn {
+    bool known = false;
+    Quat before, after;
+};
+WheelTurn lastTurn;
+
+Quat turned(Quat q) {
+    // The step is a turn about x alone, (c, s, 0, 0): its product written out takes 8 products
+    // in place of 16.
+    static const Quat step = eulerDegrees({W::kWheelStep, 0, 0});
+    const float c = step.w, s = step.x;
+    const Quat r{q.w * c - q.x * s, q.x * c + q.w * s, q.y * c + q.z * s, q.z * c - q.y * s};
+    // A unit turned by a unit stays unit to rounding, which the Newton step keeps.
+    return unitLength(r);
+}
+
+// Out of line: the turn is worked out once a frame, and the wheels' loop stays short.
+[[gnu::noinline]] void learnTurn(Quat now) { lastTurn = {true, now, turned(now)}; }
+
+[[gnu::always_inline]] inline void turnWheel(GameObject& wheel) {
+    const Quat now = wheel.localRotation();
+    if (!lastTurn.known || std::memcmp(&now, &lastTurn.before, sizeof now) != 0) learnTurn(now);
+    wheel.setLocalRotation(lastTurn.after);
+}
+
+}  // namespace
+
+void W::wheelRotate(GameObject& wheel) { turnWheel(wheel); }
+
 void W::move(bool go) {
     if (!go) return;
     GameObject* marker = temp.get();
@@ -99,34 +133,8 @@ void W::move(bool go) {
     if (glm::dot(d, d) > 1e-12f) rotation = lookRotation(d);
     self.setRotation(slerp(self.rotation(), rotation, std::min(2 * dt, 1.0f)));
     body_->velocity = self.forward() * speed;
-    // A car's wheels start alike and turn alike: a wheel whose rotation is, bit for bit, the one
-    // the wheel before it had takes that wheel's new rotation rather than working it out again.
-    bool turned = false;
-    Quat before = kIdentity, after = kIdentity;
-    for (const Ref<GameObject>& wheel : Wheelmesh) {
-        GameObject* w = wheel.get();
-        if (!w) continue;
-        const Quat now = w->localRotation();
-        if (turned && std::memcmp(&now, &before, sizeof now) == 0) {
-            w->setLocalRotation(after);
-            continue;
-        }
-        wheelRotate(*w);
-        turned = true;
-        before = now;
-        after = w->localRotation();
-    }
-}
-
-void W::wheelRotate(GameObject& wheel) {
-    // The step is a turn about x alone, (c, s, 0, 0): its product written out takes 8 products
-    // in place of 16.
-    static const Quat step = eulerDegrees({kWheelStep, 0, 0});
-    const float c = step.w, s = step.x;
-    const Quat q = wheel.localRotation();
-    const Quat r{q.w * c - q.x * s, q.x * c + q.w * s, q.y * c + q.z * s, q.z * c - q.y * s};
-    // A unit turned by a unit stays unit to rounding, which the Newton step keeps.
-    wheel.setLocalRotation(unitLength(r));
+    for (const Ref<GameObject>& wheel : Wheelmesh)
+        if (GameObject* w = wheel.get()) turnWheel(*w);
 }
 
 int W::carsLevel() {
