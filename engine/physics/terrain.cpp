@@ -16,10 +16,12 @@ std::vector<Ref<Terrain>>& activeTerrains() {
     static std::vector<Ref<Terrain>> list;
     return list;
 }
-void forget(const Terrain* t) {
-    std::erase_if(activeTerrains(), [t](const Ref<Terrain>& r) { return !r || r.get() == t; });
-}
 }  // namespace
+
+void Terrain::forget(const Terrain* t) {
+    std::erase_if(activeTerrains(), [t](const Ref<Terrain>& r) { return !r || r.get() == t; });
+    ++listChanges_;
+}
 
 void Terrain::bind(Binding<Terrain>& b) {
     bindBase(b);
@@ -34,6 +36,7 @@ Terrain::~Terrain() { forget(this); }
 void Terrain::onEnable() {
     forget(this);
     activeTerrains().emplace_back(this);
+    ++listChanges_;
     ShapeCollider::onEnable();
 }
 
@@ -42,10 +45,12 @@ void Terrain::onDisable() {
     ShapeCollider::onDisable();
 }
 
-Terrain* Terrain::active() {
+Terrain* Terrain::findActive() {
+    kept_ = nullptr;
+    keptAt_ = listChanges_;
     auto& list = activeTerrains();
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (Terrain* t = it->get(); t && t->running()) return t;
+        if (Terrain* t = it->get(); t && t->running()) return kept_ = t;
     return nullptr;
 }
 
@@ -54,7 +59,7 @@ bool Terrain::valid() const {
            heights.size() == static_cast<size_t>(width) * static_cast<size_t>(length);
 }
 
-float Terrain::sampleHeight(float x, float z) const {
+float Terrain::sampleKeeping(float x, float z, Cell* keep) const {
     if (!valid() || !attached() || !std::isfinite(x) || !std::isfinite(z)) return 0;
     const Vec3 base = gameObject()->position();
     const float u = std::clamp((x - base.x) / spacing, 0.0f, static_cast<float>(width - 1));
@@ -63,10 +68,13 @@ float Terrain::sampleHeight(float x, float z) const {
     const int j = std::min(static_cast<int>(v), length - 2);
     const float fu = u - static_cast<float>(i), fv = v - static_cast<float>(j);
     auto h = [this](int a, int b) { return heights[static_cast<size_t>(b * width + a)]; };
-    const float h00 = h(i, j), h10 = h(i + 1, j), h01 = h(i, j + 1), h11 = h(i + 1, j + 1);
-    // The collider's two triangles: (i, j), (i, j+1), (i+1, j) and (i+1, j), (i, j+1), (i+1, j+1).
-    if (fu + fv <= 1) return h00 + fu * (h10 - h00) + fv * (h01 - h00);
-    return h11 + (1 - fu) * (h01 - h11) + (1 - fv) * (h10 - h11);
+    // The last cell of a row or column takes every coordinate up to the grid's end.
+    const float uLast = static_cast<float>(width - 1), vLast = static_cast<float>(length - 1);
+    const float uEnd = i == width - 2 ? uLast + 1 : static_cast<float>(i + 1);
+    const float vEnd = j == length - 2 ? vLast + 1 : static_cast<float>(j + 1);
+    Cell cell{serial(), i, j, uEnd, vEnd, uLast, vLast, h(i, j), h(i + 1, j), h(i, j + 1), h(i + 1, j + 1)};
+    if (keep) *keep = cell;
+    return triangleHeight(cell, fu, fv);
 }
 
 std::unique_ptr<btCollisionShape> Terrain::makeShape(Vec3) const {

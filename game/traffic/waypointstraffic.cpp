@@ -7,7 +7,6 @@
 #include "engine/animation/animation.h"
 #include "engine/core/engine.h"
 #include "engine/core/routine_pool.h"
-#include "engine/physics/terrain.h"
 #include "engine/scene/assets.h"
 
 namespace bv {
@@ -84,7 +83,7 @@ void WT::update() {
     Vec3 at = self.position();
     bool moved = false;
     if (const Terrain* ground = Terrain::active()) {
-        at.y = ground->sampleHeight(at);
+        at.y = ground->sampleHeight(at, groundCell_);
         moved = true;
     } else {
         setupFault("Terrain", "no active terrain in the scene");

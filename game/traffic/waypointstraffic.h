@@ -14,6 +14,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/physics/terrain.h"
 
 namespace bv {
 
@@ -70,6 +71,8 @@ private:
     bool starttar = true;
     float number = 0;
     Animation* clips_ = nullptr;
+    // The ground's cell the walker stood in last frame (a walker keeps to one for many frames).
+    Terrain::Cell groundCell_;
     bool waitsExpected_ = false;
 };
 

@@ -614,8 +614,39 @@ TEST_F(PhysicsTerrain, TheActiveTerrainIsTheLastOneActivatedThatStillRuns) {
     EXPECT_EQ(Terrain::active(), a);
     second->setActive(true);
     EXPECT_EQ(Terrain::active(), b);
+    b->setEnabled(false);
+    EXPECT_EQ(Terrain::active(), a);
+    b->setEnabled(true);
+    EXPECT_EQ(Terrain::active(), b);
     engine.setScene(nullptr);
     EXPECT_EQ(Terrain::active(), nullptr);
+}
+
+// A walker keeps the cell it stands in: along a path from off the grid, across cells, their
+// diagonals and grid lines, to beyond the far corner, and again after the ground moves, the
+// kept cell gives the sample's own height.
+TEST_F(PhysicsTerrain, AKeptCellGivesTheSamplesHeightWhereverTheWalkerGoes) {
+    GameObject* ground = object("ground", {10, 2, -5});
+    Terrain* t = terrain(ground, 5, 4, 2.5f, [](int i, int j) {
+        return std::sin(1.7f * static_cast<float>(i)) + 0.3f * static_cast<float>(j * j);
+    });
+    load();
+    Terrain::Cell cell;
+    auto walk = [&] {
+        for (int k = 0; k <= 400; ++k) {
+            const float x = 5 + 0.061f * static_cast<float>(k), z = -7 + 0.047f * static_cast<float>(k);
+            ASSERT_EQ(t->sampleHeight({x, 0, z}, cell), t->sampleHeight(x, z)) << "at " << x << ", " << z;
+        }
+        const Vec3 base = ground->position();
+        for (Vec3 p : {Vec3{0, 0, 0}, Vec3{2.5f, 0, 2.5f}, Vec3{5, 0, 2.5f}, Vec3{10, 0, 7.5f}, Vec3{12, 0, 7.5f},
+                       Vec3{2.5f, 0, -1}, Vec3{7.5f, 0, 5}})
+            ASSERT_EQ(t->sampleHeight(base + p, cell), t->sampleHeight(base.x + p.x, base.z + p.z))
+                << "at the grid's " << p.x << ", " << p.z;
+    };
+    walk();
+    ground->setPosition({11.25f, 2, -3.75f});
+    walk();
+    EXPECT_EQ(t->sampleHeight({NAN, 0, 0}, cell), 0);
 }
 
 TEST_F(PhysicsTerrain, AGridThatDoesNotAddUpIsASetUpFaultAndNoCollider) {
