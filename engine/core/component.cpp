@@ -34,6 +34,7 @@ void Component::updateRunning() {
     if (now && !started_) object_->scene()->queueStart(this);
     if (now == wasRunning_) return;
     wasRunning_ = now;
+    if (now) object_->scene()->noteRunning(this);
     if (!info_ || !info_->has(HookEnableDisable)) return;
     if (now)
         onEnable();

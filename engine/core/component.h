@@ -104,6 +104,7 @@ private:
     bool wasRunning_ = false;
     bool destroyed_ = false;
     bool dueQueued_ = false;  // in the scene's list of components due to start
+    std::uint8_t listed_ = 0;  // the scene's per-hook lists that hold it (Scene::HookList)
     std::uint64_t order_ = 0;  // scene order among the scene's components
 };
 

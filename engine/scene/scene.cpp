@@ -107,12 +107,31 @@ std::vector<Component*> Scene::components() const {
     return out;
 }
 
-void Scene::registerComponent(Component* c) {
-    c->order_ = ++componentOrder_;
-    unsigned hooks = c->classInfo().hooks();
-    if (hooks & HookUpdate) updates_.push_back(c);
-    if (hooks & HookFixedUpdate) fixedUpdates_.push_back(c);
-    if (hooks & HookAnimate) animations_.push_back(c);
+void Scene::registerComponent(Component* c) { c->order_ = ++componentOrder_; }
+
+void Scene::noteRunning(Component* c) {
+    if (!c->info_ || !c->wasRunning_) return;
+    const unsigned hooks = c->info_->hooks();
+    if (hooks & HookAnimate) enlist(animations_, kListedAnimate, c);
+    if (!c->started_) return;
+    if (hooks & HookUpdate) enlist(updates_, kListedUpdate, c);
+    if (hooks & HookFixedUpdate) enlist(fixedUpdates_, kListedFixedUpdate, c);
+}
+
+void Scene::enlist(HookList& list, std::uint8_t bit, Component* c) {
+    if (c->listed_ & bit) return;
+    c->listed_ |= bit;
+    auto& items = list.items;
+    const auto place = std::upper_bound(items.begin(), items.end(), c,
+                                        [](const Component* a, const Component* b) {
+                                            return a->order_ < b->order_;
+                                        });
+    const size_t at = static_cast<size_t>(place - items.begin());
+    items.insert(place, c);
+    if (!list.visiting) return;
+    // In the full list it would have stood where the pass still goes, unless made during it.
+    if (c->order_ <= list.lastOrder) ++list.end;
+    if (at <= list.at) ++list.at;  // before the one being called: that one moved along
 }
 
 namespace {
@@ -149,6 +168,7 @@ void Scene::runStarts() {
             passAt_ = c->order_;
             if (c->started_ || !c->running()) continue;
             c->started_ = true;
+            noteRunning(c);
             if (c->classInfo().has(HookStart)) c->start();
         }
         inPass_ = false;
@@ -169,30 +189,45 @@ void prefetch(const Component* c) {
 // The per-frame lists test wasRunning_, running() as of its last change (every change of the
 // enabled flag, activation or destroy goes through updateRunning): it lies in the component
 // itself, so a frame does not walk to every component's object.
-void Scene::runUpdates() {
-    const size_t n = updates_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kPrefetchAhead < n) prefetch(updates_[i + kPrefetchAhead]);
-        Component* c = updates_[i];
-        if (c->started_ && c->wasRunning_) c->update();
+template <class Calls, class Keeps, class Call>
+void Scene::pass(HookList& list, std::uint8_t bit, Calls calls, Keeps keeps, Call call) {
+    auto& items = list.items;
+    list.visiting = true;
+    list.lastOrder = componentOrder_;
+    list.end = items.size();
+    bool stopped = false;
+    for (list.at = 0; list.at < list.end; ++list.at) {
+        if (list.at + kPrefetchAhead < list.end) prefetch(items[list.at + kPrefetchAhead]);
+        Component* c = items[list.at];
+        if (calls(c))
+            call(c);
+        else
+            stopped = true;
     }
+    list.visiting = false;
+    if (!stopped) return;
+    std::erase_if(items, [&](Component* c) {
+        if (keeps(c)) return false;
+        c->listed_ &= static_cast<std::uint8_t>(~bit);
+        return true;
+    });
+}
+
+void Scene::runUpdates() {
+    auto live = [](const Component* c) { return c->started_ && c->wasRunning_; };
+    pass(updates_, kListedUpdate, live, live, [](Component* c) { c->update(); });
 }
 
 void Scene::runFixedUpdates() {
-    const size_t n = fixedUpdates_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kPrefetchAhead < n) prefetch(fixedUpdates_[i + kPrefetchAhead]);
-        Component* c = fixedUpdates_[i];
-        if (c->started_ && c->wasRunning_) c->fixedUpdate();
-    }
+    auto live = [](const Component* c) { return c->started_ && c->wasRunning_; };
+    pass(fixedUpdates_, kListedFixedUpdate, live, live, [](Component* c) { c->fixedUpdate(); });
 }
 
 void Scene::runAnimation(float scaledDelta) {
-    const size_t n = animations_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = animations_[i];
-        if (c->running()) c->animate(scaledDelta);
-    }
+    pass(
+        animations_, kListedAnimate, [](const Component* c) { return c->running(); },
+        [](const Component* c) { return c->wasRunning_; },
+        [scaledDelta](Component* c) { c->animate(scaledDelta); });
 }
 
 void Scene::queueDestroy(GameObject* object) { destroyQueue_.push_back(object); }
@@ -229,9 +264,9 @@ void Scene::compact() {
     std::erase_if(due_, dead);
     std::erase_if(pass_, dead);
     std::make_heap(pass_.begin(), pass_.end(), laterInScene);
-    std::erase_if(updates_, dead);
-    std::erase_if(fixedUpdates_, dead);
-    std::erase_if(animations_, dead);
+    std::erase_if(updates_.items, dead);
+    std::erase_if(fixedUpdates_.items, dead);
+    std::erase_if(animations_.items, dead);
 }
 
 void Scene::enableAll() {

@@ -1,8 +1,8 @@
 #pragma once
-// Scene: owns its objects and keeps, per hook, a dense list of the components that override it, so
-// a frame costs nothing for components that have no work. Lists are in scene order: the
-// depth-first order of the scene file, components in their order on the object, objects made at
-// run time last.
+// Scene: owns its objects and keeps, per hook, a dense list of the components that override it and
+// run, so a frame costs nothing for components that have no work or stand switched off. Lists are
+// in scene order: the depth-first order of the scene file, components in their order on the
+// object, objects made at run time last.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +72,8 @@ public:
 
     // --- used by GameObject and Component ---
     void registerComponent(Component* c);
+    // `c` began to run, or started: it joins the lists of the hooks it may now be called for.
+    void noteRunning(Component* c);
     // `c` may start: it runs and has not started yet.
     void queueStart(Component* c);
     void queueDestroy(GameObject* object);
@@ -85,6 +87,22 @@ public:
     void setEngine(Engine* engine) { engine_ = engine; }
 
 private:
+    // The components a hook's pass may call, in scene order: those that override the hook and run
+    // (and, for update and fixedUpdate, have started). One that stops stays listed until a pass
+    // finds it stopped and drops it; it goes back in its place when it runs again. A pass tests
+    // each as the full list of the hook's components did, so who is called, and in what order,
+    // is the same: one that joins before the component being called waits for the next pass, one
+    // that joins after it is called in this one, one made during the pass waits.
+    struct HookList {
+        std::vector<Component*> items;
+        size_t at = 0, end = 0;        // the pass under way: the one it calls, where it stops
+        std::uint64_t lastOrder = 0;   // components later in scene order were made during it
+        bool visiting = false;
+    };
+    enum : std::uint8_t { kListedUpdate = 1, kListedFixedUpdate = 2, kListedAnimate = 4 };
+    void enlist(HookList& list, std::uint8_t bit, Component* c);
+    template <class Calls, class Keeps, class Call>
+    void pass(HookList& list, std::uint8_t bit, Calls calls, Keeps keeps, Call call);
     void compact();
     std::string name_;
     int buildIndex_ = -1;
@@ -98,9 +116,9 @@ private:
     std::uint64_t passAt_ = 0;  // scene order of the component the pass is starting
     bool inPass_ = false;
     std::uint64_t componentOrder_ = 0;
-    std::vector<Component*> updates_;
-    std::vector<Component*> fixedUpdates_;
-    std::vector<Component*> animations_;
+    HookList updates_;
+    HookList fixedUpdates_;
+    HookList animations_;
     std::vector<GameObject*> destroyQueue_;
     std::uint64_t serial_ = 0;
     // Objects by name in depth-first order, for the lookups components make every frame. Built

@@ -108,6 +108,35 @@ TEST_F(EngineFrame, ComponentActivatedDuringUpdateStartsInTheNextFrameBeforeItsU
     EXPECT_THAT(frame(), ElementsAre("b.start", "a.update", "b.update"));
 }
 
+// The update pass calls only the components that run, yet as a pass over all of them would: one
+// switched back on before the component being updated waits for the next frame, one after it is
+// updated in this frame, and one switched off and on again before its turn keeps it.
+TEST_F(EngineFrame, ComponentsSwitchedDuringTheUpdatePassKeepTheirTurnInSceneOrder) {
+    Probe* a = probe(scene->addRoot("a"));
+    Probe* b = probe(scene->addRoot("b"));
+    Probe* c = probe(scene->addRoot("c"));
+    Probe* d = probe(scene->addRoot("d"));
+    load();
+    frame();
+    a->setEnabled(false);
+    d->setEnabled(false);
+    EXPECT_THAT(frame(), ElementsAre("b.update", "c.update"));
+    EXPECT_THAT(frame(), ElementsAre("b.update", "c.update"));
+
+    b->onUpdate = [c](Probe&) {
+        c->setEnabled(false);
+        c->setEnabled(true);
+    };
+    c->onUpdate = [a, d](Probe&) {
+        a->setEnabled(true);
+        d->setEnabled(true);
+    };
+    EXPECT_THAT(frame(), ElementsAre("b.update", "c.disable", "c.enable", "c.update", "a.enable",
+                                     "d.enable", "d.update"));
+    b->onUpdate = c->onUpdate = nullptr;
+    EXPECT_THAT(frame(), ElementsAre("a.update", "b.update", "c.update", "d.update"));
+}
+
 // Parent own flag, child own flag -> whether the child is active in the scene.
 struct ActivationCase {
     bool parent, child, expected;
