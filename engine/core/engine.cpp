@@ -91,14 +91,22 @@ void Engine::stepPhysicsSteps() {
 }
 
 void Engine::runRoutines() {
+    // Most frames every routine waits on: the list is swept only once one was seen finished or
+    // stopped, or others were started meanwhile (as before, those done already go at once).
+    bool finished = false;
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineState* r = routines_[i].get();
-        if (!r->alive || r->done) continue;
+        if (!r->alive || r->done) {
+            finished = true;
+            continue;
+        }
         if (r->waitFrame >= time_.frameCount || r->due > time_.time) continue;
         r->resume();
+        finished = finished || !r->alive || r->done;
     }
-    std::erase_if(routines_, [](const auto& r) { return !r->alive || r->done; });
+    if (finished || routines_.size() != n)
+        std::erase_if(routines_, [](const auto& r) { return !r->alive || r->done; });
 }
 
 void Engine::endFrame() {
