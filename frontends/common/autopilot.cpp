@@ -24,9 +24,9 @@ constexpr float kStuckAfter = 5;       // s without a metre of progress along th
 constexpr float kReverseFor = 3;       // s of reversing to get free
 constexpr float kStoppedBelow = 0.3f;  // m/s: slow enough to press the pickup button
 constexpr float kPointedWithin = 8;    // degrees between the pointer and a target's direction
-// The cosine of 9 degrees: a target further off the pointer's line than that cannot be the one
-// pointed at, whatever the rounding of its angle.
-constexpr float kOutsideCosine = 0.98768834f;
+// The cosine of 9 degrees, squared: a target further off the pointer's line than that cannot be
+// the one pointed at, whatever the rounding of its angle.
+constexpr float kOutsideCosineSquared = 0.98768834f * 0.98768834f;
 constexpr float kOpenWithin = 4;       // m from a target to a running trigger that opens it
 constexpr float kWaitAtMost = 4;       // s of waiting for traffic before passing it
 constexpr float kStillWithin = 2;      // m a car moved while waited for that counts as standing
@@ -182,17 +182,19 @@ int Autopilot::pointedTarget() {
     };
     int best = 0;
     float bestScore = kPointedWithin;
-    const float facingLength = glm::length(facing);
+    const float outside = kOutsideCosineSquared * glm::dot(facing, facing);
     for (int i = 0; i < 25; ++i) {
         const GameObject* t = parts_.targets[static_cast<size_t>(i)].get();
         if (!t) continue;
         const Vec3 place = t->position();
         Vec3 d = place - from;
-        const float distance = glm::length(d);
-        if (distance < 1e-3f) continue;
-        // Most targets lie far off the pointer's line: a cosine below that of a wider angle than
-        // any that can win rules them out without the arc cosine.
-        if (glm::dot(facing, d) < kOutsideCosine * facingLength * distance) continue;
+        const float squared = glm::dot(d, d);
+        if (squared < 1e-6f) continue;
+        // Most targets lie far off the pointer's line: those behind it, and those whose cosine
+        // falls below that of a wider angle than any that can win, are ruled out without a square
+        // root or the arc cosine.
+        const float along = glm::dot(facing, d);
+        if (along <= 0 || along * along < outside * squared) continue;
         float angle = angleDegrees(facing, glm::normalize(d));
         if (angle >= bestScore) continue;  // it cannot win, open or not
         float score = angle + (open(place) ? 0 : 2);
