@@ -261,8 +261,25 @@ void WorldImpl::sweepNearby(PhysicsWorld::Nearby& nearby, float reach, const btC
     btTransformUtil::calculateVelocity(from, to, 1, linear, angular);
     btTransform turn = btTransform::getIdentity();
     turn.setRotation(from.getRotation());
+    // btCollisionShape::calculateTemporalAabb(turn, no travel, angular, 1), the shape's reach
+    // as it turns kept in `nearby`: its box, the travel's zero added to the low side as Bullet
+    // adds a motion that is not positive, and the turn's reach on both.
     btVector3 castMin, castMax;
-    shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1, castMin, castMax);
+    shape.getAabb(turn, castMin, castMax);
+    const btVector3 still = btVector3(0, 0, 0) * btScalar(1);
+    castMin.setValue(castMin.x() + still.x(), castMin.y() + still.y(), castMin.z() + still.z());
+    if (nearby.discOf != &shape) {
+        nearby.disc = shape.getAngularMotionDisc();
+        nearby.discOf = &shape;
+    }
+    const btScalar spin = angular.length() * nearby.disc * btScalar(1);
+    castMin -= btVector3(spin, spin, spin);
+    castMax += btVector3(spin, spin, spin);
+    assert(([&] {
+        btVector3 lo, hi;
+        shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1, lo, hi);
+        return lo == castMin && hi == castMax;
+    }()));
     const btVector3& a = from.getOrigin();
     const btVector3& b = to.getOrigin();
     btVector3 lo = a, hi = a;

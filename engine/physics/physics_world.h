@@ -86,6 +86,10 @@ public:
         Vec3 restingLo{1, 1, 1}, restingHi{0, 0, 0};
         const void* restingOf = nullptr;  // the broadphase searched
         std::uint64_t restingChanges = 0;
+        // A sweep's shape (the mover's capsule) and how far it reaches from its centre as it
+        // turns, which Bullet works out from its box for every sweep.
+        const void* discOf = nullptr;
+        float disc = 0;
     };
     // Gathers into `nearby` what the broadphase holds in the box lo..hi.
     void gatherNearby(Vec3 lo, Vec3 hi, Nearby& nearby);
