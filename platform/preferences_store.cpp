@@ -7,7 +7,6 @@
 namespace bv {
 namespace {
 
-PrefsStore* current_ = nullptr;
 bool droppedReported_ = false;  // one line per stretch without a store: it is a wiring fault
 
 void drop(std::string_view key, std::int32_t value) {
@@ -27,7 +26,6 @@ void PreferencesStore::use(PrefsStore* store) {
 
 PrefsStore* PreferencesStore::current() { return current_; }
 
-std::int32_t PreferencesStore::read(const PrefKey& key) { return current_ ? current_->read(key) : 0; }
 std::int32_t PreferencesStore::read(std::string_view key) {
     return current_ ? current_->read(key) : 0;
 }

@@ -15,7 +15,7 @@ public:
     static PrefsStore* current();
 
     // The stored value; 0 (or `def`) when never stored or when there is no store.
-    static std::int32_t read(const PrefKey& key);
+    static std::int32_t read(const PrefKey& key) { return current_ ? current_->read(key) : 0; }
     static std::int32_t read(std::string_view key);
     static std::int32_t read(const PrefKey& key, std::int32_t def);
     static std::int32_t read(std::string_view key, std::int32_t def);
@@ -27,6 +27,10 @@ public:
     static bool exists(std::string_view key);
     // Writes everything to storage now (the pickup button after each press).
     static void flush();
+
+private:
+    // In the class so that a key read, made by many components every frame, is in line.
+    static inline PrefsStore* current_ = nullptr;
 };
 
 }  // namespace bv
