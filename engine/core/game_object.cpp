@@ -118,7 +118,7 @@ void GameObject::destroy() {
 void GameObject::refreshWorld() const {
     if (parent_ && !parent_->world().identity) {
         const World& p = parent_->world_;
-        world_.position = p.position + p.rotation * (p.scale * localPosition_);
+        world_.position = placedIn(p, localPosition_);
         world_.rotation = p.rotation * localRotation_;
         world_.scale = p.scale * localScale_;
         world_.identity = false;

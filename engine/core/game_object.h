@@ -103,6 +103,12 @@ public:
         changed(&World::scale, s);
     }
     Vec3 position() const { return world().position; }
+    // The world position alone, the rest of the world pose left stale: for an object whose own
+    // turn makes that pose stale again at once (a wheel spun every frame), read for its place.
+    Vec3 positionAlone() const {
+        if (!worldDirty_) return world_.position;
+        return parent_ && !parent_->world().identity ? placedIn(parent_->world_, localPosition_) : localPosition_;
+    }
     Quat rotation() const { return world().rotation; }
     Vec3 lossyScale() const { return world().scale; }
     // Local to world: translation × rotation × scale of the world values.
@@ -156,6 +162,10 @@ private:
         return world_;
     }
     void refreshWorld() const;
+    // A child's world position in a parent's world values.
+    static Vec3 placedIn(const World& parent, Vec3 local) {
+        return parent.position + parent.rotation * (parent.scale * local);
+    }
     // The world values are clean and are the object's own values (no parent, or a clean parent
     // that adds nothing), so a setter writes them through: an object moved and read back in one
     // frame (a walker, a car after its physics step) works nothing out again.

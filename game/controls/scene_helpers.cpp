@@ -43,23 +43,16 @@ void RotateWheels::bind(Binding<RotateWheels>& b) {
     b.field("Rotation", &RotateWheels::Rotation).field("Speed", &RotateWheels::Speed, Access::Private);
 }
 
-// Where the object stands, from its parent's world values as the object's own would be worked
-// out: the vehicle has just set the truck's wheels, and the turn below makes them stale again, so
-// their whole world pose (the turn and scale too) is not worked out for one position a frame.
-Vec3 RotateWheels::worldPosition(const GameObject& self) {
-    const GameObject* parent = self.parent();
-    if (!parent) return self.localPosition();
-    return parent->position() + parent->rotation() * (parent->lossyScale() * self.localPosition());
-}
-
 void RotateWheels::start() {
-    lastPosition_ = worldPosition(*gameObject());
+    lastPosition_ = gameObject()->positionAlone();
 }
 
 void RotateWheels::update() {
     const GameObject* self = gameObject();
     const float dt = engine().time().deltaTime;
-    const Vec3 now = worldPosition(*self);
+    // The vehicle has just set the truck's wheels and the turn below makes them stale again: their
+    // place is worked out, not their whole world pose.
+    const Vec3 now = self->positionAlone();
     if (dt > 0) {
         const Vec3 ahead = self->parent() ? self->parent()->forward() : self->forward();
         Speed = glm::dot(now - lastPosition_, ahead) / dt;

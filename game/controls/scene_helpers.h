@@ -46,8 +46,6 @@ public:
 
     Vec3 Rotation{0, 0, 0};  // degrees per second per unit of Speed
 
-    static Vec3 worldPosition(const GameObject& self);
-
 private:
     float Speed = 0;
     Vec3 lastPosition_{0, 0, 0};

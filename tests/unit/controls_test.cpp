@@ -176,20 +176,20 @@ TEST_F(Controls, TheSpinnerTurnsWithTheSpeedOfWhatCarriesIt) {
 }
 
 TEST_F(Controls, TheSpinnerMeasuresItsSpeedWhereItStandsUnderATurnedScaledParent) {
-    // The spinner works out its own world position from the parent's: it must be the object's.
+    // The spinner works out its world position alone from the parent's: it must be the object's.
     GameObject& truck = object("/truck");
     GameObject& wheel = object("/truck/wheel");
     wheel.setLocalPosition({1.5f, -0.25f, 2});
     truck.setLocalScale({2, 1, 0.5f});
     truck.setRotation(eulerDegrees({0, 90, 10}));
     truck.setPosition({3, 1, -4});
-    EXPECT_EQ(RotateWheels::worldPosition(wheel), wheel.position());
+    EXPECT_EQ(wheel.positionAlone(), wheel.position());
     frames(1);
     // 1.2 m along the truck's forward in one frame: 72 m/s.
     truck.setPosition(truck.position() + truck.forward() * 1.2f);
     frames(1);
     EXPECT_NEAR(float(field(component<RotateWheels>("/truck/wheel"), "Speed")), 72, 1e-2);
-    EXPECT_EQ(RotateWheels::worldPosition(wheel), wheel.position());
+    EXPECT_EQ(wheel.positionAlone(), wheel.position());
 }
 
 TEST_F(Controls, TheSpinnersTurnIsItsRotationTimesSpeedAsEulerDegrees) {
