@@ -266,13 +266,12 @@ void WorldImpl::sweepNearby(PhysicsWorld::Nearby& nearby, float reach, const btC
     // adds a motion that is not positive, and the turn's reach on both.
     btVector3 castMin, castMax;
     shape.getAabb(turn, castMin, castMax);
-    const btVector3 still = btVector3(0, 0, 0) * btScalar(1);
-    castMin.setValue(castMin.x() + still.x(), castMin.y() + still.y(), castMin.z() + still.z());
+    castMin += btVector3(0, 0, 0);  // a -0 becomes +0 there, as Bullet's sum makes it
     if (nearby.discOf != &shape) {
         nearby.disc = shape.getAngularMotionDisc();
         nearby.discOf = &shape;
     }
-    const btScalar spin = angular.length() * nearby.disc * btScalar(1);
+    const btScalar spin = angular.length() * nearby.disc;
     castMin -= btVector3(spin, spin, spin);
     castMax += btVector3(spin, spin, spin);
     assert(([&] {
