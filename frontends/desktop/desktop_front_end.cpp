@@ -11,6 +11,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/render_snapshot.h"
+#include "engine/scene/scene.h"
 #include "frontends/desktop/desktop_layer.h"
 #include "frontends/desktop/screenshot.h"
 
@@ -83,7 +85,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::open(const DesktopOptions& opt
 }
 
 DesktopFrontEnd::DesktopFrontEnd(const DesktopOptions& options)
-    : options_(options), renderScale_(options.renderScale) {}
+    : options_(options), renderScale_(options.renderScale), frameLog_(FrameLog::fromEnvironment()) {}
 
 DesktopFrontEnd::~DesktopFrontEnd() {
     // Layers own GL objects: they go while the context is still there.
@@ -162,10 +164,10 @@ float DesktopFrontEnd::frameDelta() {
     return std::min(delta, kMaxFrameDelta);
 }
 
-int DesktopFrontEnd::drawLayers(Engine& engine, bool watched) {
-    int drawCalls = 0;
-    DrawTarget target{drawableWidth_, drawableHeight_, [&drawCalls](int n) { drawCalls += n; },
-                      watched, renderScale_.scale()};
+DesktopFrontEnd::DrawnFrame DesktopFrontEnd::drawLayers(Engine& engine, bool watched) {
+    DrawnFrame drawn;
+    DrawTarget target{drawableWidth_, drawableHeight_, [&drawn](int n) { drawn.drawCalls += n; },
+                      watched, renderScale_.scale(), [&drawn] { drawn.scaledView = true; }};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth_, drawableHeight_);
     // A layer that covers the window hides the clear and every layer under it (a screen's
@@ -179,7 +181,7 @@ int DesktopFrontEnd::drawLayers(Engine& engine, bool watched) {
     for (auto it = covering == layers_.rend() ? layers_.begin() : std::prev(covering.base());
          it != layers_.end(); ++it)
         (*it)->draw(engine, target);
-    return drawCalls;
+    return drawn;
 }
 
 bool DesktopFrontEnd::pressPickup() {
@@ -197,10 +199,12 @@ void DesktopFrontEnd::present(Engine& engine) {
     for (auto& layer : layers_) layer->afterFrame(engine);
     const bool watched = options_.paced || options_.frameStats || screenshotWanted_;
     const float scale = renderScale_.scale();
-    const int drawCalls = drawLayers(engine, watched);
-    // The render scale follows the work up to the finished picture. The swap is no measure of
-    // it: where the display paces the window, the swap waits for the display too.
-    if (watched && !renderScale_.pinned()) {
+    const auto drawStart = Clock::now();
+    const DrawnFrame frame = drawLayers(engine, watched);
+    const auto drawn = Clock::now();
+    // The render scale follows the work up to the finished picture of the view. The swap is no
+    // measure of it: where the display paces the window, the swap waits for the display too.
+    if (frame.scaledView && !renderScale_.pinned()) {
         glFinish();
         renderScale_.addFrame(millisecondsBetween(frameStart_, Clock::now()));
     }
@@ -216,10 +220,17 @@ void DesktopFrontEnd::present(Engine& engine) {
         else
             Log::error(error);
     }
+    const auto finished = Clock::now();
     SDL_GL_SwapWindow(window_);
     const auto done = Clock::now();
+    if (frameLog_)
+        frameLog_->add({engine.renderSnapshot().frame, millisecondsBetween(frameStart_, done),
+                        millisecondsBetween(frameStart_, drawStart), millisecondsBetween(drawStart, drawn),
+                        millisecondsBetween(drawn, finished), millisecondsBetween(finished, done), scale,
+                        frame.drawCalls, engine.scene() ? std::string_view(engine.scene()->name()) : "-"},
+                       engine.renderSnapshot().camera);
     stats_.setFirstFrame(millisecondsBetween(options_.processStart, done));
-    stats_.addFrame(millisecondsBetween(frameStart_, done), drawCalls, scale);
+    stats_.addFrame(millisecondsBetween(frameStart_, done), frame.drawCalls, scale);
     pace();
 }
 

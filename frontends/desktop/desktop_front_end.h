@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontends/common/front_end.h"
+#include "frontends/desktop/frame_log.h"
 #include "frontends/desktop/frame_pacer.h"
 #include "frontends/desktop/frame_stats.h"
 #include "frontends/desktop/input/queued_key_press.h"
@@ -85,8 +86,12 @@ class DesktopFrontEnd final : public FrontEnd {
     explicit DesktopFrontEnd(const DesktopOptions& options);
     void makeLayers();
     void updateDrawableSize();
-    // Draws every layer into the back buffer; returns the draw calls.
-    int drawLayers(Engine& engine, bool watched);
+    struct DrawnFrame {
+        int drawCalls = 0;
+        bool scaledView = false;  // the 3D view was drawn at the render scale
+    };
+    // Draws every layer into the back buffer.
+    DrawnFrame drawLayers(Engine& engine, bool watched);
     void pace();
 
     using Clock = std::chrono::steady_clock;
@@ -108,6 +113,7 @@ class DesktopFrontEnd final : public FrontEnd {
     FramePacer pacer_;
     FrameStats stats_;
     RenderScaleGovernor renderScale_;
+    std::unique_ptr<FrameLog> frameLog_;  // BINROVIA_FRAME_LOG
 };
 
 }  // namespace bv

@@ -39,6 +39,9 @@ struct DrawTarget {
     // The share of the window's width and height that the 3D view is drawn at (the render
     // scale); the UI is drawn at the whole size whatever it is.
     float renderScale = 1;
+    // Called by the layer that drew the 3D view at renderScale: the frame's cost then tells the
+    // render scale what that scale costs.
+    std::function<void()> scaledViewDrawn = [] {};
 };
 
 class DesktopLayer {

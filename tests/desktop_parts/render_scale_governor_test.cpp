@@ -1,5 +1,5 @@
-// The 3D view's render scale on made-up frame costs (budget 7.5 ms, floor 0.5, down 0.1, up
-// 0.05 after 60 cheap frames).
+// The 3D view's render scale on made-up frame costs (budget 7.5 ms, floor 0.5, down as far as
+// the view's pixels must shrink to fit, at least 0.1; up 0.05 after 60 cheap frames).
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -30,16 +30,20 @@ TEST(RenderScaleGovernor, FollowsTheFramesCostWithinItsBounds) {
     };
     const Case cases[] = {
         {"cheap frames keep the whole resolution", {{3, 500}}, {}, 1.0f},
-        {"over budget for a window of frames: one step down", {{12, 9}}, {}, 0.9f},
-        {"fewer frames than a window: no step yet", {{12, 8}}, {}, 1.0f},
-        {"each window over budget steps again", {{12, 27}}, {}, 0.7f},
+        {"the first judgement after three frames, down as far as the pixels must shrink", {{12, 3}}, {}, 0.75f},
+        {"four times the budget: half the scale at once", {{30, 3}}, {}, 0.5f},
+        {"fewer frames than the first judgement takes: no step yet", {{30, 2}}, {}, 1.0f},
+        {"a little over budget: one whole step", {{7.6, 3}}, {}, 0.9f},
+        {"after the first step a whole window of frames before the next", {{12, 3}, {12, 8}}, {}, 0.75f},
+        {"each window over budget steps again", {{12, 3}, {12, 9}}, {}, 0.55f},
         {"never below the floor", {{40, 500}}, {}, 0.5f},
         {"one long frame (a scene load) among cheap ones moves nothing", {{3, 20}, {300, 1}, {3, 20}}, {}, 1.0f},
+        {"the first frame long and the next cheap moves nothing", {{300, 1}, {3, 20}}, {}, 1.0f},
         {"four long frames in nine are still the minority", {{3, 5}, {20, 4}, {3, 5}}, {}, 1.0f},
-        {"cheap again: back up one step only after 60 cheap frames", {{12, 9}, {3, 59}}, {}, 0.9f},
-        {"cheap again for 60 frames: one step up", {{12, 18}, {3, 60}}, {}, 0.85f},
-        {"cheap for long: back to the whole resolution, not beyond", {{12, 27}, {3, 2000}}, {}, 1.0f},
-        {"between the roomy share and the budget: the scale holds", {{12, 18}, {6.8, 2000}}, {}, 0.8f},
+        {"cheap again: back up one step only after 60 cheap frames", {{12, 3}, {3, 59}}, {}, 0.75f},
+        {"cheap again for 60 frames: one step up", {{12, 3}, {3, 60}}, {}, 0.8f},
+        {"cheap for long: back to the whole resolution, not beyond", {{12, 3}, {3, 2000}}, {}, 1.0f},
+        {"between the roomy share and the budget: the scale holds", {{12, 3}, {6.8, 2000}}, {}, 0.75f},
         {"pinned: over budget moves nothing", {{40, 500}}, 0.8f, 0.8f},
         {"pinned: cheap frames move nothing", {{1, 500}}, 0.5f, 0.5f},
         {"a pinned scale is snapped and kept within 0.25..1", {}, 0.33f, 0.35f},
@@ -56,8 +60,8 @@ TEST(RenderScaleGovernor, AStepUpThatDoesNotHoldWaitsTwiceAsLongBeforeTheNext) {
     std::vector<int> triesAt;
     for (int n = 0; n < 700; ++n) {
         const float before = governor.scale();
-        if (n < 18) {
-            governor.addFrame(12);  // down to 0.8 first
+        if (n < 3) {
+            governor.addFrame(11);  // down to 0.8 first
             continue;
         }
         frame();

@@ -40,6 +40,7 @@ class SceneLayer final : public DesktopLayer {
         scaled_->begin(width, height);
         target.countDrawCalls(renderer_->draw(snapshot, width, height) + 1);
         scaled_->end(target.width, target.height);
+        target.scaledViewDrawn();
     }
 
     // The offscreen view's picture fills the whole window.
