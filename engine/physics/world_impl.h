@@ -14,6 +14,7 @@
 #include "engine/physics/bounds_update.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/shape_collider.h"
+#include "engine/physics/stepped_solver.h"
 #include "engine/physics/stepped_world.h"
 #include "engine/physics/transform_watch.h"
 #include "engine/physics/tracked_broadphase.h"
@@ -178,7 +179,7 @@ struct WorldImpl {
     Dispatcher dispatcher{&config};
     OwnPairsApart ownPairsApart;  // the broadphase's pair filter
     TrackedBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    SteppedSolver solver;
     SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<Entry>> entries;

@@ -2,7 +2,7 @@
 // it leaves out: a body that does not spin, one that spins, one with a threshold for continuous
 // collision, crossing a trigger and landing on a box; a damped car that turns as it goes and one
 // that runs into a block (integrated from the prediction while nothing touches them, again once
-// the solve changes them).
+// the solve changes them); the solver's short way for the steps before anything touches.
 #include <gtest/gtest.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -11,17 +11,18 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/stepped_solver.h"
 #include "engine/physics/stepped_world.h"
 
 namespace bv::physics {
 namespace {
 
-template <class World>
+template <class World, class Solver>
 struct Scene {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    Solver solver;
     World world{&dispatcher, &broadphase, &solver, &config};
     btBoxShape ground{btVector3(20, 0.05f, 20)}, box{btVector3(0.5f, 0.5f, 1)};
     std::vector<std::unique_ptr<btRigidBody>> bodies;
@@ -75,8 +76,8 @@ bool sameBits(const btTransform& a, const btTransform& b) {
 }
 
 TEST(SteppedWorld, StepsBodiesBitForBitAsBulletsWorld) {
-    Scene<btDiscreteDynamicsWorld> bullet;
-    Scene<SteppedWorld> ours;
+    Scene<btDiscreteDynamicsWorld, btSequentialImpulseConstraintSolver> bullet;
+    Scene<SteppedWorld, SteppedSolver> ours;
     for (int step = 0; step < 150; ++step) {
         bullet.world.stepSimulation(0.02f, 0);
         ours.world.stepSimulation(0.02f, 0);
@@ -91,6 +92,9 @@ TEST(SteppedWorld, StepsBodiesBitForBitAsBulletsWorld) {
             ASSERT_EQ(o.getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY, BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         }
     }
+    // The steps in the air went the solver's short way, those on the ground through Bullet's.
+    EXPECT_GT(ours.solver.freeSolves(), 0);
+    EXPECT_LT(ours.solver.freeSolves(), 150);
     // The tumbling boxes came to the ground and the car kept its line: the case was not empty.
     EXPECT_LT(ours.bodies[2]->getWorldTransform().getOrigin().y(), 1.2f);
     EXPECT_LT(ours.bodies[3]->getWorldTransform().getOrigin().y(), 1.2f);
