@@ -8,19 +8,18 @@ void SteppedVehicle::placeWheel(btWheelInfo& wheel, const btTransform& chassis) 
     wheel.m_raycastInfo.m_wheelDirectionWS = chassis.getBasis() * wheel.m_wheelDirectionCS;
     wheel.m_raycastInfo.m_wheelAxleWS = chassis.getBasis() * wheel.m_wheelAxleCS;
 
-    const btVector3 up = -wheel.m_raycastInfo.m_wheelDirectionWS;
+    // Bullet's basis is steering times rolling times a basis whose right-axis column is -right.
+    // The roll turns about the axle, which leaves that column as it was (to the float's
+    // precision), so only the steering turns it: about the wheel's up axis by its angle.
     const btVector3& right = wheel.m_raycastInfo.m_wheelAxleWS;
-    const btQuaternion steeringOrn(up, wheel.m_steering);
-    const btMatrix3x3 steeringMat(steeringOrn);
-    const btQuaternion rotatingOrn(right, -wheel.m_rotation);
-    const btMatrix3x3 rotatingMat(rotatingOrn);
-    const btMatrix3x3 turn = steeringMat * rotatingMat;
-    // Bullet's basis is turn times a basis whose right-axis column is -right: that column of
-    // the product is each row of turn against -right, summed as btMatrix3x3's product sums.
-    const btVector3 left = -right;
+    btVector3 left = -right;
+    if (wheel.m_steering != 0) {
+        const btMatrix3x3 steering(btQuaternion(-wheel.m_raycastInfo.m_wheelDirectionWS, wheel.m_steering));
+        left = steering * left;
+    }
     btMatrix3x3& basis = wheel.m_worldTransform.getBasis();
     const int r = getRightAxis();
-    for (int i = 0; i < 3; ++i) basis[i][r] = left[0] * turn[i][0] + left[1] * turn[i][1] + left[2] * turn[i][2];
+    for (int i = 0; i < 3; ++i) basis[i][r] = left[i];
 }
 
 void SteppedVehicle::castWheel(btWheelInfo& wheel) {
