@@ -1,6 +1,7 @@
 #include "engine/animation/animation.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/game_object.h"
 #include "engine/scene/assets.h"
@@ -66,19 +67,22 @@ void Animation::animate(float dt) {
 }
 
 namespace {
-Vec3 sample(const std::vector<AnimationClip::Key>& keys, float t, bool step) {
-    if (keys.empty()) return {0, 0, 0};
-    if (t <= keys.front().time) return keys.front().value;
-    for (size_t i = 1; i < keys.size(); ++i) {
-        if (t < keys[i].time) {
-            const auto& a = keys[i - 1];
-            const auto& b = keys[i];
+// Inlined at its one call: a frame of a walker's clip is mostly this search over three keys.
+inline Vec3 sample(const std::vector<AnimationClip::Key>& keys, float t, bool step) {
+    const size_t n = keys.size();
+    if (n == 0) return {0, 0, 0};
+    const AnimationClip::Key* k = keys.data();
+    if (t <= k[0].time) return k[0].value;
+    for (size_t i = 1; i < n; ++i) {
+        if (t < k[i].time) {
+            const auto& a = k[i - 1];
+            const auto& b = k[i];
             if (step) return a.value;
             float f = (t - a.time) / std::max(b.time - a.time, 1e-6f);
             return a.value + (b.value - a.value) * f;
         }
     }
-    return keys.back().value;
+    return k[n - 1].value;
 }
 }  // namespace
 
@@ -96,16 +100,6 @@ Animation::Target Animation::targetOf(GameObject& self, const std::string& path,
     return {path.empty() ? &self : self.find(path), p};
 }
 
-// Asked every frame of a playing clip: the check stays small enough to be worked into apply, the
-// search is apart.
-const std::vector<Animation::Target>& Animation::trackTargets(const AnimationClip& c) {
-    const Scene* scene = gameObject()->scene();
-    if (!scene || targetsOf_ != &c || targetsAt_ != scene->structure() ||
-        targets_.size() != c.tracks.size())
-        findTrackTargets(c);
-    return targets_;
-}
-
 void Animation::findTrackTargets(const AnimationClip& c) {
     GameObject& self = *gameObject();
     const Scene* scene = self.scene();
@@ -113,29 +107,40 @@ void Animation::findTrackTargets(const AnimationClip& c) {
     for (const auto& track : c.tracks) targets_.push_back(targetOf(self, track.path, track.property));
     targetsOf_ = scene ? &c : nullptr;
     targetsAt_ = scene ? scene->structure() : 0;
+    tracksFrom_ = c.tracks.data();
+    tracksTo_ = std::to_address(c.tracks.end());
 }
 
 void Animation::apply(const AnimationClip& c, float t) {
     GameObject& self = *gameObject();
-    const std::vector<Target>& targets = trackTargets(c);
-    for (size_t i = 0; i < c.tracks.size(); ++i) {
-        const auto& track = c.tracks[i];
+    const Scene* scene = self.scene();
+    const AnimationClip::Track* track = c.tracks.data();
+    const AnimationClip::Track* const end = std::to_address(c.tracks.end());
+    // What the tracks write is found by path once while the scene's objects and the clip's tracks
+    // stay the same; the test is in line with the frame's writes.
+    if (!scene || targetsOf_ != &c || targetsAt_ != scene->structure() || tracksFrom_ != track ||
+        tracksTo_ != end)
+        findTrackTargets(c);
+    const Target* bound = targets_.data();
+    for (; track != end; ++track, ++bound) {
         // A track that switched an object on may have had objects made: look again then.
-        const bool stale = !self.scene() || self.scene()->structure() != targetsAt_;
-        const Target target = stale ? targetOf(self, track.path, track.property) : targets[i];
-        if (!target.object) continue;
+        const bool stale = !scene || scene->structure() != targetsAt_;
+        const Target target = stale ? targetOf(self, track->path, track->property) : *bound;
+        if (!target.object || target.property == Property::None) continue;
+        // One sampling site, so the search is worked in line.
+        const Vec3 v = sample(track->keys, t, target.property == Property::Active);
         switch (target.property) {
             case Property::Position:
-                target.object->setLocalPosition(sample(track.keys, t, false));
+                target.object->setLocalPosition(v);
                 break;
             case Property::Rotation:
-                target.object->setLocalRotation(eulerDegrees(sample(track.keys, t, false)));
+                target.object->setLocalRotation(eulerDegrees(v));
                 break;
             case Property::Scale:
-                target.object->setLocalScale(sample(track.keys, t, false));
+                target.object->setLocalScale(v);
                 break;
             case Property::Active:
-                target.object->setActive(sample(track.keys, t, true).x != 0);
+                target.object->setActive(v.x != 0);
                 break;
             case Property::None:
                 break;

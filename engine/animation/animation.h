@@ -43,15 +43,16 @@ private:
         GameObject* object;
         Property property;
     };
-    // What the current clip's tracks write, found by path once while the scene's objects stay
-    // the same.
-    const std::vector<Target>& trackTargets(const AnimationClip& c);
+    // What the current clip's tracks write, found by path once while the scene's objects and
+    // the clip's tracks stay the same.
     void findTrackTargets(const AnimationClip& c);
     static Target targetOf(GameObject& self, const std::string& path, const std::string& property);
     AnimationClip* current_ = nullptr;
     std::vector<Target> targets_;
     const AnimationClip* targetsOf_ = nullptr;
     std::uint64_t targetsAt_ = 0;
+    const void* tracksFrom_ = nullptr;  // the clip's tracks the targets were found for
+    const void* tracksTo_ = nullptr;
     float time_ = 0;
     std::string playing_;  // name, for the console
 };

@@ -145,6 +145,22 @@ TEST_F(AnimationTest, TracksFollowObjectsMadeAndDestroyedAtTheirPaths) {
     EXPECT_TRUE(near(newArm->localPosition(), {2, 2, 0}));
 }
 
+TEST_F(AnimationTest, TracksChangedWhilePlayingAreFollowed) {
+    GameObject* lamp = truck->addChild("lamp");
+    run(0.5f);
+    swing->tracks.push_back({"lamp", "active", {{0, {1, 0, 0}}, {0.5f, {0, 0, 0}}}});
+    run(0.25f);
+    EXPECT_FALSE(lamp->activeSelf()) << "a track added while the clip plays";
+    // Fewer tracks, other objects: the arm stays where it was left.
+    const Vec3 armAt = arm->localPosition();
+    swing->tracks = {{"lamp", "position", {{0, {0, 0, 0}}, {2, {0, 8, 0}}}},
+                     {"light", "scale", {{0, {5, 5, 5}}}}};
+    run(0.25f);
+    EXPECT_TRUE(near(lamp->localPosition(), {0, 4, 0}));
+    EXPECT_TRUE(near(light->localScale(), {5, 5, 5}));
+    EXPECT_TRUE(near(arm->localPosition(), armAt));
+}
+
 TEST_F(AnimationTest, PlaysClipsByNameFromTheStart) {
     run(0.5f);
     EXPECT_FALSE(player->play("Nosuch"));
