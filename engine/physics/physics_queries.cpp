@@ -331,32 +331,19 @@ void WorldImpl::contactNearby(PhysicsWorld::Nearby& nearby, float reach, btColli
     }
 }
 
-unsigned WorldImpl::moveCharacter(ShapeCollider& character, Vec3 delta, float skin) {
-    flush();
-    Entry* e = character.entry_;
-    GameObject& object = *character.gameObject();
-    if (!e || e->role != Role::Character) {
-        object.setPosition(object.position() + delta);
-        return CharacterController::None;
-    }
-    auto* shape = static_cast<btConvexShape*>(e->shape.get());
-    const Pose start = character.shapePose();
-    const btQuaternion upright = toBt(start.rotation);
-    btVector3 pos = toBt(start.position);
-    btVector3 remaining = toBt(delta);
-    unsigned flags = CharacterController::None;
-    // The sweeps and push-outs of one move test what the broadphase holds round the capsule's
-    // way, gathered at the first of them; nothing moves in the world meanwhile but the capsule,
-    // which they skip.
-    PhysicsWorld::Nearby& nearby = *e->nearby;
-    nearby.forget();
-    const float reach = glm::length(delta) + 2 * skin + 0.05f;
+namespace {
 
+// The sweeps that slide a capsule from `pos` by `remaining`, stopping `skin` short of what they
+// hit, then its push-outs of anything it ended inside; returns its Collision bits.
+unsigned slide(WorldImpl& w, Entry& e, const btConvexShape& shape, const btQuaternion& upright, btVector3& pos,
+               btVector3 remaining, float reach, float skin) {
+    PhysicsWorld::Nearby& nearby = *e.nearby;
+    unsigned flags = CharacterController::None;
     // Sweep, stop `skin` short of what is hit, and slide what is left along its surface.
     for (int i = 0; i < 4 && remaining.length2() > 1e-12f; ++i) {
         const btVector3 target = pos + remaining;
-        SweepCallback cb(pos, target, e->bt.get());
-        sweepNearby(nearby, reach, *shape, btTransform(upright, pos), btTransform(upright, target), cb);
+        SweepCallback cb(pos, target, e.bt.get());
+        w.sweepNearby(nearby, reach, shape, btTransform(upright, pos), btTransform(upright, target), cb);
         if (!cb.hasHit()) {
             pos = target;
             remaining.setZero();
@@ -375,12 +362,83 @@ unsigned WorldImpl::moveCharacter(ShapeCollider& character, Vec3 delta, float sk
 
     // Push out of anything the capsule ended inside (another mover, a corner), a few times.
     for (int i = 0; i < 4; ++i) {
-        e->bt->setWorldTransform(btTransform(upright, pos));
-        OverlapCallback cb(e->bt.get());
-        contactNearby(nearby, reach, *e->bt, cb);
+        e.bt->setWorldTransform(btTransform(upright, pos));
+        OverlapCallback cb(e.bt.get());
+        w.contactNearby(nearby, reach, *e.bt, cb);
         if (cb.normal.isZero()) break;
         pos += cb.normal * (skin - cb.depth);
         flags |= classify(cb.normal);
+    }
+    return flags;
+}
+
+// Room for rounding round a move's box: the sweeps' and push-outs' own boxes are sums of the
+// same values in other orders.
+constexpr btScalar kOpenRoom = 1e-3f;
+
+// Whether the capsule's way from `from` to `to` crosses open ground: its box over the way (the
+// sweeps' and push-outs' boxes lie inside it while the capsule stands unturned, so that a sweep
+// adds no turn's reach) meets no solid but the capsule itself and the terrain, and no cell of
+// the terrain. The sweeps then find no hit and the push-outs no overlap: the move ends at `to`.
+bool crossesOpenGround(WorldImpl& w, Entry& e, const btConvexShape& shape, const btQuaternion& upright,
+                       const btVector3& from, const btVector3& to, float reach) {
+    if (!(upright == btQuaternion::getIdentity())) return false;
+    PhysicsWorld::Nearby& nearby = *e.nearby;
+    btVector3 castMin, castMax;
+    shape.getAabb(btTransform(upright), castMin, castMax);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    const btVector3 room(kOpenRoom, kOpenRoom, kOpenRoom);
+    lo += castMin - room;
+    hi += castMax + room;
+    w.gatherRound(nearby, lo, hi, reach);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (btBroadphaseProxy* proxy : nearby.proxies) {
+        if (!Intersect(static_cast<btDbvtProxy*>(proxy)->leaf->volume, box)) continue;
+        if (!solidFor(proxy, kSolidGroups | kCharacter, e.bt.get())) continue;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const TerrainShape* terrain = TerrainShape::of(*o->getCollisionShape());
+        if (!terrain || !terrain->missesBox(lo, hi, o->getWorldTransform(), &shape)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+unsigned WorldImpl::moveCharacter(ShapeCollider& character, Vec3 delta, float skin) {
+    flush();
+    Entry* e = character.entry_;
+    GameObject& object = *character.gameObject();
+    if (!e || e->role != Role::Character) {
+        object.setPosition(object.position() + delta);
+        return CharacterController::None;
+    }
+    auto* shape = static_cast<btConvexShape*>(e->shape.get());
+    const Pose start = character.shapePose();
+    const btQuaternion upright = toBt(start.rotation);
+    btVector3 pos = toBt(start.position);
+    const btVector3 remaining = toBt(delta);
+    // The sweeps and push-outs of one move test what the broadphase holds round the capsule's
+    // way, gathered at the first of them; nothing moves in the world meanwhile but the capsule,
+    // which they skip.
+    e->nearby->forget();
+    const float reach = glm::length(delta) + 2 * skin + 0.05f;
+
+    // A walker on open ground (or standing there, paused) goes its way without sweeps: there is
+    // nothing for them to meet.
+    const bool moves = remaining.length2() > 1e-12f;
+    const btVector3 target = moves ? pos + remaining : pos;
+    unsigned flags = CharacterController::None;
+    if (crossesOpenGround(*this, *e, *shape, upright, pos, target, reach)) {
+        assert(([&] {
+            btVector3 slid = pos;
+            return slide(*this, *e, *shape, upright, slid, remaining, reach, skin) == CharacterController::None &&
+                   slid == target;
+        }()));
+        pos = target;
+    } else {
+        flags = slide(*this, *e, *shape, upright, pos, remaining, reach, skin);
     }
 
     e->bt->setWorldTransform(btTransform(upright, pos));

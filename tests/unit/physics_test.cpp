@@ -649,6 +649,38 @@ TEST_F(PhysicsTerrain, AKeptCellGivesTheSamplesHeightWhereverTheWalkerGoes) {
     EXPECT_EQ(t->sampleHeight({NAN, 0, 0}, cell), 0);
 }
 
+// Above the terrain's low ground a walker goes its way untouched, standing or walking, and still
+// meets a hill the terrain raises, another walker and a post in its way: the ground's open
+// stretches take no sweeps, the rest as before (a debug build holds each open move to them).
+TEST_F(PhysicsTerrain, AWalkerCrossesOpenGroundAndStillMeetsWhatStandsInItsWay) {
+    GameObject* ground = object("ground", {0, 0, 0});
+    terrain(ground, 41, 41, 1, [](int i, int j) { return i >= 30 && j >= 10 && j <= 30 ? 3.0f : -0.5f; });
+    GameObject* post = object("post", {10, 1, 20});
+    box(post, {0.4f, 2, 0.4f});
+    GameObject* other = object("other", {5.0f, 1.02f, 10});
+    other->addComponent<CharacterController>();
+    GameObject* walker = object("walker", {5.0f, 1.02f, 2});
+    auto* mover = walker->addComponent<CharacterController>();
+    load();
+    steps(1);
+    // Open ground: exactly where it was asked to go, and standing still stays put.
+    EXPECT_EQ(mover->move({0, 0, 0}), CharacterController::None);
+    EXPECT_EQ(walker->position(), (Vec3{5.0f, 1.02f, 2}));
+    EXPECT_EQ(mover->move({0.25f, 0, 1.5f}), CharacterController::None);
+    EXPECT_EQ(walker->position(), (Vec3{5.0f, 1.02f, 2} + Vec3{0.25f, 0, 1.5f}));
+    // Into the other walker ahead: stopped short of it.
+    walker->setPosition({5.0f, 1.02f, 7});
+    EXPECT_EQ(mover->move({0, 0, 2.5f}), CharacterController::Sides);
+    EXPECT_LT(walker->position().z, 10 - 1 + 1e-3f);
+    // Into the post, and into the hill's side.
+    walker->setPosition({7.0f, 1.02f, 20});
+    EXPECT_EQ(mover->move({3, 0, 0}), CharacterController::Sides);
+    EXPECT_LT(walker->position().x, 10 - 0.2f - 0.5f + 1e-3f);  // the post 0.4 m across
+    walker->setPosition({26.0f, 1.02f, 20});
+    EXPECT_NE(mover->move({5, 0, 0}), CharacterController::None);
+    EXPECT_LT(walker->position().x, 29.5f);
+}
+
 TEST_F(PhysicsTerrain, AGridThatDoesNotAddUpIsASetUpFaultAndNoCollider) {
     GameObject* ground = object("ground", {0, 0, 0});
     Terrain* t = terrain(ground, 3, 3, 1, [](int, int) { return 1.0f; });
