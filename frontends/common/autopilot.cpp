@@ -180,8 +180,15 @@ int Autopilot::pointedTarget() {
             if (groundDistance(at, target) < kOpenWithin) return true;
         return false;
     };
-    int best = 0;
-    float bestScore = kPointedWithin;
+    // The targets that could win, in order, with their angles: mostly one, at the angle of the
+    // target the pointer turns to.
+    struct Candidate {
+        int target;
+        float angle;
+        Vec3 place;
+    };
+    std::array<Candidate, 25> candidates;
+    size_t count = 0;
     const float outside = kOutsideCosineSquared * glm::dot(facing, facing);
     for (int i = 0; i < 25; ++i) {
         const GameObject* t = parts_.targets[static_cast<size_t>(i)].get();
@@ -195,9 +202,20 @@ int Autopilot::pointedTarget() {
         // root or the arc cosine.
         const float along = glm::dot(facing, d);
         if (along <= 0 || along * along < outside * squared) continue;
-        float angle = angleDegrees(facing, glm::normalize(d));
+        const float angle = angleDegrees(facing, glm::normalize(d));
+        if (angle < kPointedWithin) candidates[count++] = {i, angle, place};
+    }
+    // A target that is open scores its angle, one that is not 2 more; the least score wins, the
+    // first of equals. Whether a target is open is asked only where the outcome turns on it: the
+    // last candidate that wins either way leaves it unasked.
+    int best = 0;
+    float bestScore = kPointedWithin;
+    for (size_t k = 0; k < count; ++k) {
+        const auto& [i, angle, place] = candidates[k];
         if (angle >= bestScore) continue;  // it cannot win, open or not
-        float score = angle + (open(place) ? 0 : 2);
+        const float shut = angle + 2;
+        if (k + 1 == count && shut < bestScore) return i + 1;
+        const float score = open(place) ? angle : shut;
         if (score < bestScore) {
             bestScore = score;
             best = i + 1;
