@@ -224,10 +224,11 @@ void Scene::runFixedUpdates() {
 }
 
 void Scene::runAnimation(float scaledDelta) {
-    pass(
-        animations_, kListedAnimate, [](const Component* c) { return c->running(); },
-        [](const Component* c) { return c->wasRunning_; },
-        [scaledDelta](Component* c) { c->animate(scaledDelta); });
+    // Run by the engine, so running() and its record in wasRunning_ agree here (the record also
+    // asks for the engine); the record lies in the component itself.
+    auto live = [](const Component* c) { return c->wasRunning_; };
+    pass(animations_, kListedAnimate, live, live,
+         [scaledDelta](Component* c) { c->animate(scaledDelta); });
 }
 
 void Scene::queueDestroy(GameObject* object) { destroyQueue_.push_back(object); }

@@ -130,6 +130,19 @@ TEST_F(AnimationTest, PlayerThatDoesNotRunHoldsItsClip) {
     EXPECT_FLOAT_EQ(player->clipTime(), 1.0f);
 }
 
+// A player whose object an earlier player's track switches off in the animation phase does not
+// play in that frame.
+TEST_F(AnimationTest, PlayerSwitchedOffByAnEarlierTrackStopsInThatFrame) {
+    auto* lightPlayer = light->addComponent<Animation>();
+    lightPlayer->clip = player->clips.back();  // the looping Idle, 1 s
+    lightPlayer->playAutomatically = true;
+    run(0.75f);
+    EXPECT_FLOAT_EQ(lightPlayer->clipTime(), 0.75f);
+    run(0.25f);  // the swing switches the light off at 1 s, before the light's player plays
+    EXPECT_FALSE(light->activeSelf());
+    EXPECT_FLOAT_EQ(lightPlayer->clipTime(), 0.75f);
+}
+
 // A track writes the object at its path now: one missing at first is written once it is made,
 // and one destroyed and made again is the new one.
 TEST_F(AnimationTest, TracksFollowObjectsMadeAndDestroyedAtTheirPaths) {
