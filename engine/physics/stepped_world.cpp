@@ -2,6 +2,7 @@
 
 #include "engine/physics/bounds_update.h"
 
+#include <cassert>
 #include <cstring>
 
 namespace bv::physics {
@@ -13,6 +14,7 @@ bool sameBits(const btTransform& a, const btTransform& b) {
     return sameBits(a.getOrigin(), b.getOrigin()) && sameBits(a.getBasis()[0], b.getBasis()[0]) &&
            sameBits(a.getBasis()[1], b.getBasis()[1]) && sameBits(a.getBasis()[2], b.getBasis()[2]);
 }
+bool sameBits(btScalar a, btScalar b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
@@ -32,7 +34,7 @@ void SteppedWorld::predictUnconstraintMotion(btScalar timeStep) {
         Prediction& p = predictions_[i];
         p.body = nullptr;
         if (body->isStaticOrKinematicObject()) continue;
-        body->applyDamping(timeStep);
+        damp(*body, timeStep, p);
         body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
         p.body = body;
         p.from = body->getWorldTransform();
@@ -41,6 +43,31 @@ void SteppedWorld::predictUnconstraintMotion(btScalar timeStep) {
         p.angular = body->getAngularVelocity();
         p.timeStep = timeStep;
     }
+}
+
+void SteppedWorld::damp(btRigidBody& body, btScalar timeStep, Prediction& p) {
+    // The velocities scaled by one factor each, as applyDamping scales them for a body built
+    // without Bullet's additional damping, as every body here is (the debug check below would
+    // find one that is not).
+    const btScalar linear = body.getLinearDamping(), angular = body.getAngularDamping();
+    if (!sameBits(p.linearDamping, linear) || !sameBits(p.angularDamping, angular) || !sameBits(p.dampedStep, timeStep)) {
+        p.linearDamping = linear;
+        p.angularDamping = angular;
+        p.dampedStep = timeStep;
+        p.linearFactor = btPow(btScalar(1) - linear, timeStep);
+        p.angularFactor = btPow(btScalar(1) - angular, timeStep);
+    }
+#ifndef NDEBUG
+    const btVector3 linearBefore = body.getLinearVelocity(), angularBefore = body.getAngularVelocity();
+    body.applyDamping(timeStep);
+    const btVector3 linearBullets = body.getLinearVelocity(), angularBullets = body.getAngularVelocity();
+    body.setLinearVelocity(linearBefore);
+    body.setAngularVelocity(angularBefore);
+#endif
+    body.setLinearVelocity(body.getLinearVelocity() * p.linearFactor);
+    body.setAngularVelocity(body.getAngularVelocity() * p.angularFactor);
+    assert(sameBits(linearBullets, body.getLinearVelocity()));
+    assert(sameBits(angularBullets, body.getAngularVelocity()));
 }
 
 void SteppedWorld::integrateTransforms(btScalar timeStep) {

@@ -13,6 +13,8 @@ public:
 
 protected:
     // Bullet's prediction of each body's motion, the pose it reached and what it came from kept.
+    // The damping's factors are worked out once for a body's dampings and step, not twice a
+    // step.
     void predictUnconstraintMotion(btScalar timeStep) override;
     // Bullet's integration, a body the solve left as the prediction found it (its pose and its
     // velocities the same, bit for bit) taking the pose the prediction reached.
@@ -29,7 +31,12 @@ private:
         btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
         btVector3 linear{0, 0, 0}, angular{0, 0, 0};
         btScalar timeStep = 0;
+        // The last damping factors at its place and the dampings and step they are for (the
+        // first ones those of no damping over no time).
+        btScalar linearDamping = 0, angularDamping = 0, dampedStep = 0, linearFactor = 1, angularFactor = 1;
     };
+    // btRigidBody::applyDamping, with the factors `p` keeps.
+    static void damp(btRigidBody& body, btScalar timeStep, Prediction& p);
     btAlignedObjectArray<Prediction> predictions_;  // by place in m_nonStaticRigidBodies
     btAlignedObjectArray<btRigidBody*> unspun_;  // bodies whose term is off for this solve
 };
