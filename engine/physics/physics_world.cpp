@@ -11,6 +11,7 @@
 #include "engine/physics/body_reset.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collision_groups.h"
+#include "engine/physics/pair_pass.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/terrain_shape.h"
 #include "engine/physics/world_impl.h"
@@ -31,7 +32,10 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (!o0->hasContactResponse() || !o1->hasContactResponse()) return;
     // A body over the flat ground with no triangle in reach, touching none before: nothing to do.
-    if (pairPassChangesNothing(pair, static_cast<Dispatcher&>(dispatcher).scratch)) return;
+    btManifoldArray& scratch = static_cast<Dispatcher&>(dispatcher).scratch;
+    if (pairPassChangesNothing(pair, scratch)) return;
+    // Two boxes apart, touching none before (cars passing each other): nothing to do either.
+    if (boxPairPassChangesNothing(pair, scratch)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 

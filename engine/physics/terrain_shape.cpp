@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/physics/pair_pass.h"
+
 namespace bv::physics {
 namespace {
 
@@ -194,11 +196,7 @@ bool pairPassChangesNothing(const btBroadphasePair& pair, btManifoldArray& scrat
                                                     ground.getWorldTransform(), convex);
     if (!misses) return false;
     assert(terrain->missesConvex(*convex->getCollisionShape(), convex->getWorldTransform(), ground.getWorldTransform()));
-    scratch.resize(0);
-    pair.m_algorithm->getAllContactManifolds(scratch);
-    for (int m = 0; m < scratch.size(); ++m)
-        if (scratch[m]->getNumContacts() > 0) return false;
-    return true;
+    return holdsNoPoint(pair, scratch);
 }
 
 void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,

@@ -49,9 +49,15 @@ void TrackedBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbM
             return;
         }
     }
-    // New bounds take a resting object out of the tree into the moving ones' tree.
+    // New bounds take a resting object out of the tree into the moving ones' tree. A moving
+    // object whose box left its leaf gets a leaf wider than Bullet makes it: a car turning a
+    // corner grows its box sideways in every step, and with Bullet's 5 cm its leaf would be
+    // made again, and its pairs searched for down both trees, every step or two of the turn.
     const bool wasFixed = fixed(proxy);
+    const btScalar bulletMargin = gDbvtMargin;
+    gDbvtMargin = kMovingLeafMargin;
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    gDbvtMargin = bulletMargin;
     if (wasFixed && !fixed(proxy)) ++fixedChanges_;
 }
 

@@ -28,6 +28,10 @@ public:
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
     void resetPool(btDispatcher* dispatcher) override;
 
+    // How far a moving object's leaf reaches past its box on every side when it is made again
+    // (Bullet's own 5 cm, gDbvtMargin, is left as it is for everything else).
+    static constexpr btScalar kMovingLeafMargin = 0.2f;
+
 private:
     std::uint64_t fixedChanges_ = 0;
 };

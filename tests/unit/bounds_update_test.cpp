@@ -1,6 +1,7 @@
 // Bounds updates that skip working out bounds an object already has, through the broadphase that
 // moves an object within its leaf without Bullet's tree update, leave Bullet's broadphase exactly
-// as its own updates do: the same stages, stage lists in the same order, the same bounds.
+// as its own updates do: the same stages, stage lists in the same order, the same bounds (a moving
+// object's leaf made again with the tracked broadphase's wider margin).
 #include <gtest/gtest.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -85,6 +86,14 @@ struct Boxes {
     }
 };
 
+// Bullet's own update, with the margin the tracked broadphase gives a moving object's leaf.
+void bulletsUpdate(btCollisionWorld& world, btCollisionObject& o) {
+    const btScalar margin = gDbvtMargin;
+    gDbvtMargin = TrackedBroadphase::kMovingLeafMargin;
+    world.updateSingleAabb(&o);
+    gDbvtMargin = margin;
+}
+
 TEST(BoundsUpdate, LeavesTheBroadphaseAsBulletsOwnUpdateDoes) {
     // Per step: which objects move (by bit; a body moves with the box four before it), and
     // whether each is updated twice between pair searches (as a walker is by its move and by the
@@ -119,7 +128,7 @@ TEST(BoundsUpdate, LeavesTheBroadphaseAsBulletsOwnUpdateDoes) {
                 }
             for (int i = 0; i < n; ++i) {
                 if (!(steps[k].updated >> (i % 4) & 1)) continue;
-                bullets.world.updateSingleAabb(bullets.objects[i].get());
+                bulletsUpdate(bullets.world, *bullets.objects[i]);
                 updateBounds(ours.world, *ours.objects[i]);
                 if (!(steps[k].moving >> (i % 4) & 1)) ++skipsPossible;
             }
