@@ -23,5 +23,9 @@ seconds 20
 CFG
 export LP_NUM_THREADS=2
 run() { "$here/tests/desktop/run_in_xvfb.sh" taskset -c "$cpus" "$binrovia" "$@"; }
+# Other work on the machine slows the window's frames: the figures go with the load they ran at.
+load() { cut -d' ' -f1 /proc/loadavg; }
+echo "machine:     $(nproc) cores, load $(load) (the last minute's average) at the start"
 echo "driving:     $(run --data-dir "$work/drive" --exec "$work/drive.cfg" --frame-stats | grep '^frame stats')"
 echo "start-up:    $(run --data-dir "$work/start" --frames 30 --frame-stats | grep '^frame stats')"
+echo "machine:     load $(load) at the end"
