@@ -1,6 +1,7 @@
 // The truck's vehicle step, placing each wheel once and working out only the wheel basis'
 // column the friction reads, drives as Bullet's own vehicle over the same ground: that column
-// as Bullet turns it to the float's precision, and so the drive to within a hair.
+// as Bullet turns it to the float's precision, and so the drive to within a hair; its friction
+// against the fixed ground bit for bit as Bullet's.
 #include <gtest/gtest.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -114,6 +115,35 @@ TEST(SteppedVehicle, TurnsEachWheelsAxleAsBullet) {
                 EXPECT_LT((got - expected[i]).length(), 1e-6f)
                     << "wheel " << i << " steering " << steering << " roll " << roll;
             }
+        }
+    }
+}
+
+// The friction of ours against Bullet's own from the same state, at every step of a drive that
+// throttles, coasts, brakes, steers and lands: the chassis' velocities and each wheel's skid.
+TEST(SteppedVehicle, FrictionAsBulletsBitForBit) {
+    Rig ours(true);
+    for (int k = 0; k < 600; ++k) {
+        ours.step(k);
+        btRigidBody& chassis = *ours.chassis;
+        const btVector3 linear = chassis.getLinearVelocity(), angular = chassis.getAngularVelocity();
+        for (int coast = 0; coast < 2; ++coast) {
+            if (coast)
+                for (int i = 0; i < 4; ++i) ours.vehicle->applyEngineForce(0, i);
+            ours.vehicle->btRaycastVehicle::updateFriction(1 / 60.0f);
+            const btVector3 bulletsLinear = chassis.getLinearVelocity(), bulletsAngular = chassis.getAngularVelocity();
+            std::vector<float> bulletsSkid;
+            for (int i = 0; i < 4; ++i) bulletsSkid.push_back(ours.vehicle->getWheelInfo(i).m_skidInfo);
+            chassis.setLinearVelocity(linear);
+            chassis.setAngularVelocity(angular);
+            ours.vehicle->updateFriction(1 / 60.0f);
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_EQ(bulletsLinear[c], chassis.getLinearVelocity()[c]) << "step " << k << " coast " << coast;
+                ASSERT_EQ(bulletsAngular[c], chassis.getAngularVelocity()[c]) << "step " << k << " coast " << coast;
+            }
+            for (int i = 0; i < 4; ++i) ASSERT_EQ(bulletsSkid[i], ours.vehicle->getWheelInfo(i).m_skidInfo) << "step " << k;
+            chassis.setLinearVelocity(linear);
+            chassis.setAngularVelocity(angular);
         }
     }
 }
