@@ -38,9 +38,13 @@ bool nothingToResolve(btCollisionObject** bodies, int numBodies, btPersistentMan
 // What the solve gives a body that nothing touches: its velocities with the step's external
 // impulses added, as Bullet's solver body takes them in (initSolverBody, convertBodies) and
 // writes them back (writeBackBodies), the resolved change of zero added first.
-using FreeMotion = SteppedSolver::FreeMotion;
+[[maybe_unused]] bool sameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(&a[0], &b[0], 3 * sizeof(btScalar)) == 0;
+}
 
-FreeMotion freeMotion(const btRigidBody& rb, const btContactSolverInfo& info) {
+}  // namespace
+
+SteppedSolver::FreeMotion SteppedSolver::freeMotion(const btRigidBody& rb, const btContactSolverInfo& info) {
     const btScalar dt = info.m_timeStep;
     const btVector3 forceImpulse = rb.getTotalForce() * rb.getInvMass() * dt;
     btVector3 torqueImpulse = rb.getTotalTorque() * rb.getInvInertiaTensorWorld() * dt;
@@ -59,11 +63,12 @@ FreeMotion freeMotion(const btRigidBody& rb, const btContactSolverInfo& info) {
     return {linear + forceImpulse, angular + torqueImpulse};
 }
 
-[[maybe_unused]] bool sameBits(const btVector3& a, const btVector3& b) {
-    return std::memcmp(&a[0], &b[0], 3 * sizeof(btScalar)) == 0;
+void SteppedSolver::moveFree(btRigidBody& rb, const FreeMotion& motion, const btContactSolverInfo& info) {
+    rb.setLinearVelocity(motion.linear);
+    rb.setAngularVelocity(motion.angular);
+    // The solver puts back the pose it took in when it has no push to correct it by.
+    if (info.m_splitImpulse) rb.setWorldTransform(btTransform(rb.getWorldTransform()));
 }
-
-}  // namespace
 
 btScalar SteppedSolver::solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                    int numManifolds, btTypedConstraint** constraints, int numConstraints,
@@ -105,11 +110,7 @@ btScalar SteppedSolver::solveGroup(btCollisionObject** bodies, int numBodies, bt
     for (int i = 0; i < numBodies; ++i) {
         bodies[i]->setCompanionId(-1);
         btRigidBody* rb = btRigidBody::upcast(bodies[i]);
-        if (!rb || !solverMoves(*rb)) continue;
-        rb->setLinearVelocity(motions_[i].linear);
-        rb->setAngularVelocity(motions_[i].angular);
-        // The solver puts back the pose it took in when it has no push to correct it by.
-        if (info.m_splitImpulse) rb->setWorldTransform(btTransform(rb->getWorldTransform()));
+        if (rb && solverMoves(*rb)) moveFree(*rb, motions_[i], info);
     }
     return 0;
 }

@@ -21,6 +21,9 @@ public:
     struct FreeMotion {
         btVector3 linear{0, 0, 0}, angular{0, 0, 0};
     };
+    // For a rigid body with mass that nothing touches: what the solve gives it, and giving it.
+    static FreeMotion freeMotion(const btRigidBody& body, const btContactSolverInfo& info);
+    static void moveFree(btRigidBody& body, const FreeMotion& motion, const btContactSolverInfo& info);
 
 private:
     btAlignedObjectArray<FreeMotion> motions_;  // by place in the group

@@ -1,6 +1,9 @@
 #include "engine/physics/stepped_world.h"
 
 #include "engine/physics/bounds_update.h"
+#include "engine/physics/stepped_solver.h"
+
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <cassert>
 #include <cstring>
@@ -107,6 +110,61 @@ void SteppedWorld::createPredictiveContacts(btScalar timeStep) {
     }
 }
 
+bool SteppedWorld::nothingToSolve() const {
+    // No joint, no manifold point anywhere, no kinematic body in a manifold (the solver would
+    // give it a solver body of its own) and no body whose simulation is off (it may sit in an
+    // island that is awake).
+    if (m_constraints.size() != 0) return false;
+    const btDispatcher& dispatcher = *getDispatcher();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* m = const_cast<btDispatcher&>(dispatcher).getManifoldByIndexInternal(i);
+        if (m->getNumContacts() != 0) return false;
+        for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
+            if (o->isKinematicObject() && btRigidBody::upcast(o)) return false;
+    }
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        if (m_nonStaticRigidBodies[i]->getActivationState() == DISABLE_SIMULATION) return false;
+    return true;
+}
+
+void SteppedWorld::solveFree(btContactSolverInfo& solverInfo) {
+    // btDiscreteDynamicsWorld::solveConstraints when it has nothing to solve: the islands built
+    // (which puts islands to sleep and wakes them), then each rigid body of an awake island given
+    // what the solve would give it. After the build an island is awake just when its bodies
+    // are, and a body's motion takes nothing from the others, so the islands need no walk.
+#ifndef NDEBUG
+    // Bullet's own solve from the same start, to hold the short way to below; then undone (the
+    // build again after it changes nothing more).
+    btAlignedObjectArray<btVector3> before, bullets;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        before.push_back(m_nonStaticRigidBodies[i]->getLinearVelocity());
+        before.push_back(m_nonStaticRigidBodies[i]->getAngularVelocity());
+    }
+    btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        bullets.push_back(body.getLinearVelocity());
+        bullets.push_back(body.getAngularVelocity());
+        body.setLinearVelocity(before[2 * i]);
+        body.setAngularVelocity(before[2 * i + 1]);
+    }
+#endif
+    m_islandManager->buildIslands(getDispatcher(), this);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (body.isStaticOrKinematicObject() || !body.isActive()) continue;
+        SteppedSolver::moveFree(body, SteppedSolver::freeMotion(body, solverInfo), solverInfo);
+    }
+    assert(([&] {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (!sameBits(bullets[2 * i], m_nonStaticRigidBodies[i]->getLinearVelocity()) ||
+                !sameBits(bullets[2 * i + 1], m_nonStaticRigidBodies[i]->getAngularVelocity()))
+                return false;
+        return true;
+    }()));
+    ++freeSteps_;
+}
+
 void SteppedWorld::solveConstraints(btContactSolverInfo& solverInfo) {
     // The solver adds each body's gyroscopic impulse, worked out from its spin; a body that does
     // not spin (a traffic car, its turns set by its driver) gets an impulse of zero from a
@@ -120,7 +178,10 @@ void SteppedWorld::solveConstraints(btContactSolverInfo& solverInfo) {
             unspun_.push_back(body);
         }
     }
-    btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+    if (nothingToSolve())
+        solveFree(solverInfo);
+    else
+        btDiscreteDynamicsWorld::solveConstraints(solverInfo);
     for (int i = 0; i < unspun_.size(); ++i)
         unspun_[i]->setFlags(unspun_[i]->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
 }

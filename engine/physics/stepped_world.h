@@ -21,8 +21,16 @@ protected:
     void integrateTransforms(btScalar timeStep) override;
     // Continuous collision's contacts made only for bodies with a motion threshold.
     void createPredictiveContacts(btScalar timeStep) override;
-    // The spin's gyroscopic term worked out only for bodies that spin.
+    // The spin's gyroscopic term worked out only for bodies that spin; a step with nothing to
+    // solve (nothing touches, no joint) gives each awake body what the solver would without
+    // walking its islands or calling it. The solver must be a SteppedSolver or do as Bullet's.
     void solveConstraints(btContactSolverInfo& solverInfo) override;
+
+public:
+    // Steps that went the short way (for tests).
+    long long freeSteps() const { return freeSteps_; }
+
+protected:
 
 private:
     // A body's prediction in this step: from its pose and velocities, over the step, to a pose.
@@ -39,6 +47,9 @@ private:
     static void damp(btRigidBody& body, btScalar timeStep, Prediction& p);
     btAlignedObjectArray<Prediction> predictions_;  // by place in m_nonStaticRigidBodies
     btAlignedObjectArray<btRigidBody*> unspun_;  // bodies whose term is off for this solve
+    bool nothingToSolve() const;
+    void solveFree(btContactSolverInfo& solverInfo);
+    long long freeSteps_ = 0;
 };
 
 }  // namespace bv::physics

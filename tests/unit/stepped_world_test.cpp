@@ -2,7 +2,7 @@
 // it leaves out: a body that does not spin, one that spins, one with a threshold for continuous
 // collision, crossing a trigger and landing on a box; a damped car that turns as it goes and one
 // that runs into a block (integrated from the prediction while nothing touches them, again once
-// the solve changes them); the solver's short way for the steps before anything touches.
+// the solve changes them); the short way for the steps before anything touches.
 #include <gtest/gtest.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -92,9 +92,9 @@ TEST(SteppedWorld, StepsBodiesBitForBitAsBulletsWorld) {
             ASSERT_EQ(o.getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY, BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         }
     }
-    // The steps in the air went the solver's short way, those on the ground through Bullet's.
-    EXPECT_GT(ours.solver.freeSolves(), 0);
-    EXPECT_LT(ours.solver.freeSolves(), 150);
+    // The steps in the air went the short way, those on the ground through Bullet's solver.
+    EXPECT_GT(ours.world.freeSteps() + ours.solver.freeSolves(), 0);
+    EXPECT_LT(ours.world.freeSteps() + ours.solver.freeSolves(), 150);
     // The tumbling boxes came to the ground and the car kept its line: the case was not empty.
     EXPECT_LT(ours.bodies[2]->getWorldTransform().getOrigin().y(), 1.2f);
     EXPECT_LT(ours.bodies[3]->getWorldTransform().getOrigin().y(), 1.2f);
