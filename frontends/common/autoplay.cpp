@@ -24,8 +24,19 @@ constexpr double kMenuSeconds = 90;
 constexpr double kLevelSeconds = 900;
 
 // One visit of a scene: the button the player presses there, pressed once it can be.
+enum class Screen { Other, MainMenu, LevelSelection, Store, Gameplay };
+
+Screen screenNamed(const std::string& name) {
+    if (name == "Mainmenu") return Screen::MainMenu;
+    if (name == "levelselection") return Screen::LevelSelection;
+    if (name == "store") return Screen::Store;
+    if (name == "gameplay") return Screen::Gameplay;
+    return Screen::Other;
+}
+
 struct Visit {
     std::string scene;
+    Screen screen = Screen::Other;  // told by the name once, not every frame
     long long frames = 0;
     bool pressed = false;
     const Scene* at = nullptr;  // which load of the scene
@@ -54,7 +65,7 @@ class AutoplayRun {
             if (enteredAnew(*scene)) enter(*scene);
             if (auto end = step(*scene)) return *end;
             const double limit =
-                (visit_.scene == "gameplay" ? kLevelSeconds : kMenuSeconds) * options_.fps;
+                (visit_.screen == Screen::Gameplay ? kLevelSeconds : kMenuSeconds) * options_.fps;
             if (++visit_.frames > static_cast<long long>(limit))
                 return finish(false, fmt::format("stalled in the scene {}", visit_.scene));
             stepFrame(engine_, *options_.frontEnd);
@@ -80,12 +91,13 @@ class AutoplayRun {
     // gone). A scene without objects has no root to watch: it is the same visit until another
     // scene comes, so that its stall counter runs on.
     bool enteredAnew(const Scene& scene) const {
-        return visit_.scene != scene.name() || visit_.at != &scene ||
+        return visit_.at != &scene || visit_.scene != scene.name() ||
                (visit_.hadRoot && sceneRoot_.get() == nullptr);
     }
 
     void enter(const Scene& scene) {
         visit_ = Visit{scene.name()};
+        visit_.screen = screenNamed(scene.name());
         visit_.at = &scene;
         sceneRoot_ = scene.roots().empty() ? nullptr : scene.roots().front().get();
         visit_.hadRoot = sceneRoot_.get() != nullptr;
@@ -115,17 +127,22 @@ class AutoplayRun {
     }
 
     std::optional<int> step(const Scene& scene) {
-        const std::string& name = scene.name();
         if (visit_.pressed) return std::nullopt;  // on the way to the next scene
-        if (name == "Mainmenu") {
-            press(visitButton(scene, "MainMenuScript", "playbtn"), "main menu: play");
-        } else if (name == "levelselection") {
-            press(visitButton(scene, "levelselection", "levelselect", playing_),
-                  fmt::format("level selection: level {}", playing_));
-        } else if (name == "store") {
-            press(visitButton(scene, "StoreControl", "select"), "store: select");
-        } else if (name == "gameplay") {
-            return playLevel(scene);
+        switch (visit_.screen) {
+            case Screen::MainMenu:
+                press(visitButton(scene, "MainMenuScript", "playbtn"), "main menu: play");
+                break;
+            case Screen::LevelSelection:
+                press(visitButton(scene, "levelselection", "levelselect", playing_),
+                      fmt::format("level selection: level {}", playing_));
+                break;
+            case Screen::Store:
+                press(visitButton(scene, "StoreControl", "select"), "store: select");
+                break;
+            case Screen::Gameplay:
+                return playLevel(scene);
+            case Screen::Other:
+                break;
         }
         return std::nullopt;
     }
