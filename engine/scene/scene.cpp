@@ -81,17 +81,29 @@ GameObject* Scene::findActiveByName(std::string_view name) const {
             return nullptr;
         }
         byName_.clear();
+        for (NameMemo& m : nameMemo_) m.objects = nullptr;
         for (auto& r : roots_)
             depthFirst(*r, [&](GameObject& o) { byName_[o.name()].push_back(&o); });
         indexedAt_ = structure_;
     }
     // An object inside an inactive one is inactive itself: the first active one of the name in
     // depth-first order is the one the walk would find.
-    const auto it = byName_.find(name);
-    if (it == byName_.end()) return nullptr;
-    for (GameObject* o : it->second)
+    for (GameObject* o : objectsNamed(name))
         if (o->activeInHierarchy()) return o;
     return nullptr;
+}
+
+const std::vector<GameObject*>& Scene::objectsNamed(std::string_view name) const {
+    for (const NameMemo& m : nameMemo_)
+        if (m.objects && m.name == name) return *m.objects;
+    static const std::vector<GameObject*> none;
+    const auto it = byName_.find(name);
+    const std::vector<GameObject*>& found = it == byName_.end() ? none : it->second;
+    NameMemo& m = nameMemo_[nextMemo_];
+    nextMemo_ = static_cast<std::uint8_t>((nextMemo_ + 1) % nameMemo_.size());
+    m.name = name;
+    m.objects = &found;
+    return found;
 }
 
 std::vector<GameObject*> Scene::objects() const {

@@ -3,6 +3,8 @@
 // run, so a frame costs nothing for components that have no work or stand switched off. Lists are
 // in scene order: the depth-first order of the scene file, components in their order on the
 // object, objects made at run time last.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -132,6 +134,15 @@ private:
     };
     mutable std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>
         byName_;
+    // The index's entries for the last few names asked for, compared as strings, not hashed: a
+    // component asks for the same one or two names every frame. Emptied with the index.
+    struct NameMemo {
+        std::string name;
+        const std::vector<GameObject*>* objects = nullptr;
+    };
+    mutable std::array<NameMemo, 4> nameMemo_;
+    mutable std::uint8_t nextMemo_ = 0;
+    const std::vector<GameObject*>& objectsNamed(std::string_view name) const;
 };
 
 }  // namespace bv

@@ -2,6 +2,9 @@
 // in depth-first order, whatever was switched, made or destroyed since the last lookup.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/scene/scene.h"
 
 namespace bv {
@@ -41,6 +44,25 @@ TEST(SceneFindActiveByName, FollowsSwitchesNewObjectsAndDestroys) {
     EXPECT_EQ(findTwice(scene, "x"), made) << "until the end of the frame";
     scene.applyDestroys();
     EXPECT_EQ(findTwice(scene, "x"), late);
+}
+
+// Components ask for a few names every frame, in turn: each answer stays its own name's, for more
+// names than are kept at hand, and a name that had none finds the object made with it.
+TEST(SceneFindActiveByName, ManyNamesInTurnAndOneMadeLater) {
+    Scene scene("s", 0);
+    GameObject* root = scene.addRoot("root");
+    const char* names[] = {"a", "b", "c", "d", "e", "f"};
+    std::vector<GameObject*> objects;
+    for (const char* n : names) objects.push_back(root->addChild(n));
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < objects.size(); ++i)
+            EXPECT_EQ(findTwice(scene, names[i]), objects[i]) << names[i];
+        EXPECT_EQ(findTwice(scene, "later"), nullptr);
+        EXPECT_EQ(findTwice(scene, "a"), objects[0]);
+    }
+    GameObject* later = root->addChild("later");
+    EXPECT_EQ(findTwice(scene, "later"), later);
+    EXPECT_EQ(findTwice(scene, std::string("f")), objects[5]) << "a name in a buffer of its own";
 }
 
 }  // namespace
