@@ -30,14 +30,26 @@ namespace bv::physics {
 enum class Role : std::uint8_t { Static, StaticTrigger, Body, BodyTrigger, Character };
 
 // One Bullet collision object and what placed it.
-struct Entry {
+struct alignas(64) Entry {
+    // First, in the entry's first two cache lines, what the step reads of every body twice a
+    // step (its preparation and its write-back) and of every pair's two sides: a town's worth of
+    // entries does not stay in the cache from one pass over them to the next.
     Role role = Role::Static;
+    bool compound = false;
+    // Body: the values last given to Bullet.
+    bool massApplied = false;
+    bool appliedGravity = true, appliedKinematic = false;
+    float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;  // the fields as read
     GameObject* object = nullptr;        // the object it follows (a body: the body's object)
-    ShapeCollider* collider = nullptr;   // every role but Body
     Rigidbody* rigidbody = nullptr;      // Body
     Entry* body = nullptr;               // BodyTrigger: the body it rides on
-    btTransform offset = btTransform::getIdentity();  // BodyTrigger: pose on the body
     std::unique_ptr<btCollisionObject> bt;
+    ShapeCollider* collider = nullptr;   // every role but Body
+    // Body and Character: the pose last placed or written back, to notice a component moving it.
+    Vec3 seenPosition{0, 0, 0};
+    Quat seenRotation{1, 0, 0, 0};
+    Vec3 appliedVelocity{0, 0, 0};       // Body
+    btTransform offset = btTransform::getIdentity();  // BodyTrigger: pose on the body
     std::unique_ptr<btCollisionShape> shape;
     // Body: one compound child per part, in order.
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
@@ -45,16 +57,7 @@ struct Entry {
     std::vector<ShapeCollider*> parts;
     std::vector<btTransform> partOffsets;
     std::vector<Vec3> partScales;
-    bool compound = false;
     Vec3 scale{1, 1, 1};                 // the world scale the shape was made at
-    // Body and Character: the pose last placed or written back, to notice a component moving it.
-    Vec3 seenPosition{0, 0, 0};
-    Quat seenRotation{1, 0, 0, 0};
-    // Body: the values last given to Bullet.
-    Vec3 appliedVelocity{0, 0, 0};
-    float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;  // the fields as read
-    bool massApplied = false;
-    bool appliedGravity = true, appliedKinematic = false;
     // The shape, pose and bounds of its last bounds update through updateBounds; no shape when
     // unknown (bounds_update.h).
     const btCollisionShape* boundsShape = nullptr;
