@@ -176,11 +176,14 @@ TEST(Overlay, KeyboardFocusAloneTakesThePlayerFromTheMainMenuIntoLevelOne) {
                  std::smatch m;
                  if (std::regex_search(line, m, std::regex("scene \"(\\w+)\" \\(position"))) {
                      scene = m[1];
-                     // The store shows its select button after its 4.5 s intro.
-                     if (wanted.count(scene))
-                         xdo(std::string("windowfocus --sync %1 sleep ") +
-                             (scene == "store" ? "5" : "0.5") + " key --window %1 Tab");
+                     if (wanted.count(scene) && scene != "store")
+                         xdo("windowfocus --sync %1 sleep 0.5 key --window %1 Tab");
                  }
+                 // The store shows its buttons when its intro ends, in game time (a slow
+                 // machine draws fewer frames in a wall second): the first Tab waits for that.
+                 if (scene == "store" &&
+                     line.find("call /store:StoreControl.Turnoff") != std::string::npos)
+                     xdo("windowfocus --sync %1 key --window %1 Tab");
                  if (std::regex_search(line, m, std::regex("^focus: (\\S+)")) &&
                      wanted.count(scene) && ++tabs < 40)
                      xdo(std::string("key --window %1 ") +
