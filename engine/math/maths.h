@@ -26,11 +26,11 @@ inline const Quat kIdentity{1, 0, 0, 0};
 // A zero direction gives the identity; a direction parallel to `up` keeps a stable right axis.
 Quat lookRotation(Vec3 forward, Vec3 up);
 // The same with world up, in closed form (what cars and walkers ask every frame).
-Quat lookRotationUpright(Vec3 forward);
-inline Quat lookRotation(Vec3 forward) { return lookRotationUpright(forward); }
+inline Quat lookRotationUpright(Vec3 forward);
+inline Quat lookRotation(Vec3 forward);
 // The look with world up along (forward.x, 0, forward.z), its height left out: a turn about +Y
 // alone, as a walker turns. A direction with no level part gives the identity.
-Quat lookRotationLevel(Vec3 forward);
+inline Quat lookRotationLevel(Vec3 forward);
 // The rotation's +Z, `q * kForward` written out: the products with the axis's zeros and one
 // left out, the same sums in the same order.
 inline Vec3 forwardOf(Quat q) {
@@ -50,7 +50,10 @@ Quat eulerDegrees(Vec3 degrees);
 // The Euler angles in degrees (each in [0, 360)) that eulerDegrees turns back into `q`.
 Vec3 toEulerDegrees(Quat q);
 // Spherical interpolation along the shorter arc, t clamped to [0, 1].
-Quat slerp(Quat a, Quat b, float t);
+inline Quat slerp(Quat a, Quat b, float t);
+// slerp's general case, out of line: a step of more than half the way between rotations more
+// than a tenth of a radian apart (`b` already on a's side, t clamped).
+Quat slerpFar(Quat a, Quat b, float t);
 // Normalised linear interpolation along the shorter arc, t clamped to [0, 1].
 Quat nlerp(Quat a, Quat b, float t);
 Vec3 lerp(Vec3 a, Vec3 b, float t);
@@ -62,3 +65,8 @@ float angleDegrees(Quat a, Quat b);
 float angleDegrees(Vec3 a, Vec3 b);
 
 }  // namespace bv
+
+// The look rotations and slerp are defined in line: cars and walkers call them every frame, and
+// out of line each rotation crosses the call as two register halves that the callee stores and
+// reads back whole, a stall on every call.
+#include "engine/math/rotation_inline.h"
