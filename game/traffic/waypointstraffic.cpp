@@ -65,9 +65,11 @@ const WT::Leg WT::kLegs[4] = {
 };
 
 const WT::Leg* WT::legFor(float number) {
-    for (int n = 1; n <= 4; ++n)
-        if (number == static_cast<float>(n)) return &kLegs[n - 1];
-    return nullptr;
+    // One range test and one index, not a test for each leg: which leg a walker is on differs
+    // from walker to walker, so a test per leg goes the wrong way often.
+    if (!(number >= 1 && number <= 4)) return nullptr;
+    const int n = static_cast<int>(number);
+    return static_cast<float>(n) == number ? &kLegs[n - 1] : nullptr;
 }
 
 void WT::update() {
@@ -88,20 +90,19 @@ void WT::update() {
     } else {
         setupFault("Terrain", "no active terrain in the scene");
     }
-    if (first && approach(*first, at, moved)) starttar = false;
+    const float dt = engine().time().deltaTime;
+    if (first && approach(*first, self, dt, at, moved)) starttar = false;
     // A wait only moves the walker on when it runs out, never within this frame.
-    if (numbered) approach(*numbered, at, moved);
+    if (numbered) approach(*numbered, self, dt, at, moved);
     if (moved) self.setPosition(at);
 }
 
-bool WT::approach(const Leg& leg, Vec3& at, bool& moved) {
+bool WT::approach(const Leg& leg, GameObject& self, float dt, Vec3& at, bool& moved) {
     const GameObject* p = (this->*leg.goal).get();
     if (!p) {
         setupFault(leg.field, "empty reference");
         return false;
     }
-    GameObject& self = *gameObject();
-    const float dt = engine().time().deltaTime;
     const Vec3 d = p->position() - at;
     distance = glm::length(d);
     if (distance > kReach) {

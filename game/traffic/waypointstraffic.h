@@ -57,8 +57,9 @@ private:
     // The numbered leg `number` walks, or null while it is none of 1 to 4.
     static const Leg* legFor(float number);
     // One leg's approach to its goal from `at`, the walker's position this frame, which a step
-    // moves on (and sets `moved`); true when it arrived this frame (and started its wait).
-    bool approach(const Leg& leg, Vec3& at, bool& moved);
+    // of `dt` s moves on (and sets `moved`); true when it arrived this frame (and started its
+    // wait).
+    bool approach(const Leg& leg, GameObject& self, float dt, Vec3& at, bool& moved);
     // The clips the walker plays.
     static constexpr std::string_view kWalk = "Walk", kIdle = "Idle";
     static constexpr std::size_t kClipName = 4;
