@@ -1,7 +1,8 @@
 #include "engine/physics/stepped_solver.h"
 
+#include "engine/physics/same_bits.h"
+
 #include <cassert>
-#include <cstring>
 #include <vector>
 
 namespace bv::physics {
@@ -35,15 +36,11 @@ bool nothingToResolve(btCollisionObject** bodies, int numBodies, btPersistentMan
     return alone;
 }
 
+}  // namespace
+
 // What the solve gives a body that nothing touches: its velocities with the step's external
 // impulses added, as Bullet's solver body takes them in (initSolverBody, convertBodies) and
 // writes them back (writeBackBodies), the resolved change of zero added first.
-[[maybe_unused]] bool sameBits(const btVector3& a, const btVector3& b) {
-    return std::memcmp(&a[0], &b[0], 3 * sizeof(btScalar)) == 0;
-}
-
-}  // namespace
-
 SteppedSolver::FreeMotion SteppedSolver::freeMotion(const btRigidBody& rb, const btContactSolverInfo& info) {
     const btScalar dt = info.m_timeStep;
     const btVector3 forceImpulse = rb.getTotalForce() * rb.getInvMass() * dt;

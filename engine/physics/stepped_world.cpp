@@ -1,25 +1,14 @@
 #include "engine/physics/stepped_world.h"
 
 #include "engine/physics/bounds_update.h"
+#include "engine/physics/same_bits.h"
 #include "engine/physics/stepped_solver.h"
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <cassert>
-#include <cstring>
 
 namespace bv::physics {
-namespace {
-
-// Equal bit for bit (the fourth, unused float of each left out).
-bool sameBits(const btVector3& a, const btVector3& b) { return std::memcmp(&a[0], &b[0], 3 * sizeof(btScalar)) == 0; }
-bool sameBits(const btTransform& a, const btTransform& b) {
-    return sameBits(a.getOrigin(), b.getOrigin()) && sameBits(a.getBasis()[0], b.getBasis()[0]) &&
-           sameBits(a.getBasis()[1], b.getBasis()[1]) && sameBits(a.getBasis()[2], b.getBasis()[2]);
-}
-bool sameBits(btScalar a, btScalar b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-}  // namespace
 
 void SteppedWorld::updateAabbs() {
     // btCollisionWorld::updateAabbs, each update made through updateBounds.

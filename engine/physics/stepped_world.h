@@ -10,6 +10,8 @@ public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     // Each bounds update made through updateBounds (bounds_update.h).
     void updateAabbs() override;
+    // Steps that went the short way (for tests).
+    long long freeSteps() const { return freeSteps_; }
 
 protected:
     // Bullet's prediction of each body's motion, the pose it reached and what it came from kept.
@@ -25,12 +27,6 @@ protected:
     // solve (nothing touches, no joint) gives each awake body what the solver would without
     // walking its islands or calling it. The solver must be a SteppedSolver or do as Bullet's.
     void solveConstraints(btContactSolverInfo& solverInfo) override;
-
-public:
-    // Steps that went the short way (for tests).
-    long long freeSteps() const { return freeSteps_; }
-
-protected:
 
 private:
     // A body's prediction in this step: from its pose and velocities, over the step, to a pose.

@@ -23,7 +23,7 @@ namespace {
 constexpr double kMenuSeconds = 90;
 constexpr double kLevelSeconds = 900;
 
-// One visit of a scene: the button the player presses there, pressed once it can be.
+// The screens the autopilot plays through, told from a scene's name.
 enum class Screen { Other, MainMenu, LevelSelection, Store, Gameplay };
 
 Screen screenNamed(const std::string& name) {
@@ -34,6 +34,7 @@ Screen screenNamed(const std::string& name) {
     return Screen::Other;
 }
 
+// One visit of a scene: the button the player presses there, pressed once it can be.
 struct Visit {
     std::string scene;
     Screen screen = Screen::Other;  // told by the name once, not every frame
